@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+
+namespace browser {
+
+inline constexpr int default_timeout_ms = 30000;
+
+enum class ElementState { attached, detached, visible, hidden };
+
+struct WaitOptions {
+    ElementState state = ElementState::visible;
+    int timeout_ms = default_timeout_ms;
+};
+
+// Click, hover and check. A forced action skips the actionability checks.
+struct ClickOptions {
+    bool force = false;
+    int timeout_ms = default_timeout_ms;
+};
+
+// Every other call that waits for its element.
+struct TimeoutOptions {
+    int timeout_ms = default_timeout_ms;
+};
+
+struct LaunchOptions {
+    std::filesystem::path executable;
+    bool headless = true;
+};
+
+}  // namespace browser

@@ -1,0 +1,47 @@
+#include "common/ui_logger.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <utility>
+
+namespace common {
+
+namespace {
+
+std::tm local_now() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+#ifdef _WIN32
+    localtime_s(&tm, &now);
+#else
+    localtime_r(&now, &tm);
+#endif
+    return tm;
+}
+
+}  // namespace
+
+std::string format_log_line(const std::string& msg) {
+    const std::tm tm = local_now();
+    char stamp[16];
+    std::snprintf(stamp, sizeof stamp, "[%02d:%02d:%02d] ", tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return stamp + msg;
+}
+
+UILogger::UILogger(Pane t) : t_(std::move(t)) {}
+
+void UILogger::log(const std::string& msg) {
+    const std::string line = format_log_line(msg);
+    // Raw bytes: the text is already UTF-8 and must not pass through a locale conversion.
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+    if (!t_) return;
+    try {
+        t_(line);
+    } catch (...) {
+    }
+}
+
+}  // namespace common

@@ -1,0 +1,153 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "platform/child_process.h"
+
+namespace platform {
+
+namespace {
+
+std::optional<int> status_of(int raw) {
+    if (WIFEXITED(raw)) return WEXITSTATUS(raw);
+    if (WIFSIGNALED(raw)) return 128 + WTERMSIG(raw);
+    return std::nullopt;
+}
+
+// Only async-signal-safe calls between fork and exec.
+[[noreturn]] void exec_child(const std::string& program, char* const argv[], int to_child_read,
+                             int from_child_write, int report_fd, pid_t parent) {
+    // The browser must not outlive us. The signal follows the forking thread, which is the
+    // caller's thread: the driver lives on it for the browser's whole life.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
+
+    // Move the pipe ends out of the way first, so dup2 onto 3 and 4 cannot clobber them.
+    int in = fcntl(to_child_read, F_DUPFD, 10);
+    int out = fcntl(from_child_write, F_DUPFD, 10);
+    int null_fd = open("/dev/null", O_RDWR);
+    if (in < 0 || out < 0 || null_fd < 0 || dup2(in, 3) < 0 || dup2(out, 4) < 0 || dup2(null_fd, 0) < 0 ||
+        dup2(null_fd, 1) < 0 || dup2(null_fd, 2) < 0) {
+        int err = errno;
+        (void)!write(report_fd, &err, sizeof err);
+        _exit(127);
+    }
+    execv(program.c_str(), argv);
+    int err = errno;
+    (void)!write(report_fd, &err, sizeof err);
+    _exit(127);
+}
+
+}  // namespace
+
+ChildProcess::ChildProcess(ChildProcess&& other) noexcept
+    : id_(std::exchange(other.id_, -1)), exit_status_(std::exchange(other.exit_status_, std::nullopt)) {}
+
+ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
+    if (this != &other) {
+        release();
+        id_ = std::exchange(other.id_, -1);
+        exit_status_ = std::exchange(other.exit_status_, std::nullopt);
+    }
+    return *this;
+}
+
+ChildProcess::~ChildProcess() { release(); }
+
+void ChildProcess::release() {
+    if (valid() && !exit_status_) kill();
+    id_ = -1;
+}
+
+bool ChildProcess::valid() const { return id_ > 0; }
+
+long ChildProcess::id() const { return id_; }
+
+std::optional<int> ChildProcess::wait_for(std::chrono::milliseconds timeout) {
+    if (exit_status_ || !valid()) return exit_status_;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        int raw = 0;
+        const pid_t r = waitpid(static_cast<pid_t>(id_), &raw, WNOHANG);
+        if (r == id_) {
+            exit_status_ = status_of(raw);
+            if (exit_status_) return exit_status_;
+        } else if (r < 0 && errno != EINTR) {
+            exit_status_ = -1;  // not our child any more: nothing left to wait for
+            return exit_status_;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+int ChildProcess::wait() {
+    while (!exit_status_ && valid()) {
+        int raw = 0;
+        const pid_t r = waitpid(static_cast<pid_t>(id_), &raw, 0);
+        if (r == id_) {
+            exit_status_ = status_of(raw);
+        } else if (r < 0 && errno != EINTR) {
+            exit_status_ = -1;
+        }
+    }
+    return exit_status_.value_or(-1);
+}
+
+void ChildProcess::kill() {
+    if (!valid() || exit_status_) return;
+    ::kill(static_cast<pid_t>(id_), SIGKILL);
+    wait();
+}
+
+DevToolsProcess start_with_devtools_pipes(const std::filesystem::path& program,
+                                          const std::vector<std::string>& args) {
+    Pipe to_child = make_pipe();
+    Pipe from_child = make_pipe();
+    Pipe report = make_pipe();  // carries errno if exec fails; closes by itself when it works
+
+    const std::string exe = program.string();
+    std::vector<std::string> storage;
+    storage.reserve(args.size() + 1);
+    storage.push_back(exe);
+    storage.insert(storage.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& s : storage) argv.push_back(s.data());
+    argv.push_back(nullptr);
+
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid < 0) throw std::system_error(errno, std::generic_category(), "fork");
+    if (pid == 0) {
+        exec_child(exe, argv.data(), to_child.read.native(), from_child.write.native(), report.write.native(),
+                   parent);
+    }
+
+    ChildProcess child(pid);
+    report.write.close();
+    int child_errno = 0;
+    char* p = reinterpret_cast<char*>(&child_errno);
+    std::size_t got = 0;
+    while (got < sizeof child_errno) {
+        const std::size_t n = report.read.read_some(p + got, sizeof child_errno - got);
+        if (n == 0) break;
+        got += n;
+    }
+    if (got == sizeof child_errno) {
+        child.wait();
+        throw std::system_error(child_errno, std::generic_category(), "cannot start " + exe);
+    }
+    // The child holds its own copies now.
+    to_child.read.close();
+    from_child.write.close();
+    return DevToolsProcess{std::move(child), std::move(to_child.write), std::move(from_child.read)};
+}
+
+}  // namespace platform
