@@ -218,11 +218,13 @@ private:
 
     // Returns the e-mail field's name attribute.
     std::string check_email_page(const Page& page) {
-        for (const char* label : email_labels)
+        for (const char* label : email_labels) {
             EXPECT_EQ(has_text(page.body, label), model_.email_label.find(label) != std::string::npos)
                 << label;
-        if (!model_.email_label.empty())
+        }
+        if (!model_.email_label.empty()) {
             EXPECT_TRUE(row_with(page.body, model_.email_label, "input", "text"));
+        }
         auto inputs = with_tag(page.body, "input");
         EXPECT_EQ(!inputs.empty() && inputs.front().attr("type") == "hidden",
                   model_.hidden_input_before_email);
