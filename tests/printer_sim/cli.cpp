@@ -1,0 +1,170 @@
+#include "printer_sim/cli.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <functional>
+#include <optional>
+
+namespace printer_sim {
+namespace {
+
+const std::array<std::string, 5> email_labels = {"이메일 주소(필수)", "이메일 주소", "E-mail Address",
+                                                 "Email Address", "Email"};
+
+struct Flag {
+    std::string name;
+    std::string value_name;  // empty: a switch
+    std::string help;
+    std::function<void(CliOptions&, const std::string&)> apply;
+};
+
+int number(const std::string& flag, const std::string& text, int max = 1 << 30) {
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < 0 || value > max)
+        throw UsageError(flag + " needs a whole number from 0 to " + std::to_string(max) + ", not '" + text +
+                         "'");
+    return value;
+}
+
+void set_listen(CliOptions& options, const std::string& text) {
+    const std::string prefix = "127.0.0.1:";
+    if (!text.starts_with(prefix))
+        throw UsageError("--listen must be 127.0.0.1:PORT (the simulator serves this machine only), not '" +
+                         text + "'");
+    options.port = number("--listen", text.substr(prefix.size()), 65535);
+}
+
+void set_email_label(Model& model, const std::string& text) {
+    if (!text.empty() && std::find(email_labels.begin(), email_labels.end(), text) == email_labels.end())
+        throw UsageError(
+            "--email-label must be one of '이메일 주소(필수)', '이메일 주소', 'E-mail Address', "
+            "'Email Address', 'Email' or '', not '" +
+            text + "'");
+    model.email_label = text;
+}
+
+ListStatus list_status(const std::string& text) {
+    if (text == "completed") return ListStatus::completed;
+    if (text == "contains") return ListStatus::contains_complete;
+    if (text == "none") return ListStatus::none;
+    throw UsageError("--list-status must be completed, contains or none, not '" + text + "'");
+}
+
+MenuOpens menu_opens(const std::string& text) {
+    if (text == "hover") return MenuOpens::on_hover;
+    if (text == "click") return MenuOpens::on_click;
+    throw UsageError("--menu-opens must be hover or click, not '" + text + "'");
+}
+
+template <bool Model::*field, bool value>
+void set_switch(CliOptions& options, const std::string&) {
+    options.model.*field = value;
+}
+
+const std::vector<Flag>& flags() {
+    static const std::vector<Flag> table = {
+        {"--listen", "127.0.0.1:PORT", "where to serve (default 127.0.0.1:8080; port 0 picks a free one)",
+         set_listen},
+        {"--admin-id", "ID", "the administrator name the printer accepts (default admin)",
+         [](CliOptions& o, const std::string& v) { o.model.admin_id = v; }},
+        {"--admin-pw", "PW", "the password the printer accepts (default empty)",
+         [](CliOptions& o, const std::string& v) { o.model.admin_pw = v; }},
+        {"--email-checkbox-unnamed", "", "the box '이메일 수신처' has no accessible name",
+         set_switch<&Model::email_checkbox_named, false>},
+        {"--no-sender-checkbox", "", "no box '수신처와 발신자로 모두 등록' on the e-mail page",
+         set_switch<&Model::sender_checkbox, false>},
+        {"--extra-page", "", "one more wizard page before the confirmation",
+         set_switch<&Model::extra_page, true>},
+        {"--email-label", "TEXT", "the e-mail field's label, one of the five texts, or '' for none",
+         [](CliOptions& o, const std::string& v) { set_email_label(o.model, v); }},
+        {"--email-maxlength", "N", "the e-mail field takes at most N characters",
+         [](CliOptions& o, const std::string& v) {
+             o.model.email_maxlength = number("--email-maxlength", v);
+         }},
+        {"--email-pads-value", "", "the e-mail field puts spaces around its value",
+         set_switch<&Model::email_pads_value, true>},
+        {"--email-field-disabled", "", "the e-mail page has no enabled text field",
+         set_switch<&Model::email_field_disabled, true>},
+        {"--hidden-input-before-email", "", "a hidden input before the e-mail field",
+         set_switch<&Model::hidden_input_before_email, true>},
+        {"--list-status", "completed|contains|none", "the list's status text",
+         [](CliOptions& o, const std::string& v) { o.model.list_status = list_status(v); }},
+        {"--no-refresh-link", "", "the list has no link '새로 고침'",
+         set_switch<&Model::refresh_link, false>},
+        {"--addressbook-not-link", "", "'주소록' in the menu is not a link",
+         set_switch<&Model::addressbook_is_link, false>},
+        {"--menu-opens", "hover|click", "what opens the '장치 관리' menu (a click always does)",
+         [](CliOptions& o, const std::string& v) { o.model.menu_opens = menu_opens(v); }},
+        {"--menu-link-unstable", "", "'장치 관리' never stops moving",
+         set_switch<&Model::menu_link_unstable, true>},
+        {"--login-dialog", "", "an alert on the login page", set_switch<&Model::login_dialog, true>},
+        {"--list-dialog", "", "an alert and a confirm on the address-book list",
+         set_switch<&Model::list_dialog, true>},
+        {"--session-ends-before-logout", "", "the printer ends the login on the refresh after the last store",
+         set_switch<&Model::session_ends_before_logout, true>},
+        {"--session-end-after-stores", "N", "stores in a session before it ends that way (default 1)",
+         [](CliOptions& o, const std::string& v) {
+             o.model.session_end_after_stores = number("--session-end-after-stores", v);
+         }},
+        {"--latency-ms", "N", "added to every request",
+         [](CliOptions& o, const std::string& v) { o.model.latency_ms = number("--latency-ms", v); }},
+        {"--jitter-ms", "N", "plus a random 0..N ms per request",
+         [](CliOptions& o, const std::string& v) { o.model.jitter_ms = number("--jitter-ms", v); }},
+        {"--seed", "N", "seed of the jitter (default 1)",
+         [](CliOptions& o, const std::string& v) {
+             o.model.seed = static_cast<unsigned>(number("--seed", v));
+         }},
+        {"--fail-on-submission", "K", "the K-th wizard post gets an error page",
+         [](CliOptions& o, const std::string& v) {
+             o.model.fail_on_submission = number("--fail-on-submission", v);
+         }},
+        {"--help", "", "this text", [](CliOptions& o, const std::string&) { o.help = true; }},
+    };
+    return table;
+}
+
+const Flag& find_flag(const std::string& name) {
+    for (const Flag& flag : flags())
+        if (flag.name == name) return flag;
+    throw UsageError("unknown option '" + name + "'");
+}
+
+}  // namespace
+
+CliOptions parse_cli(const std::vector<std::string>& args) {
+    CliOptions options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> value;
+        if (size_t eq = name.find('='); name.starts_with("--") && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name.resize(eq);
+        }
+        const Flag& flag = find_flag(name);
+        if (flag.value_name.empty()) {
+            if (value) throw UsageError(name + " takes no value");
+        } else if (!value) {
+            if (i + 1 == args.size()) throw UsageError(name + " needs a value (" + flag.value_name + ")");
+            value = args[++i];
+        }
+        flag.apply(options, value.value_or(""));
+    }
+    return options;
+}
+
+std::string usage_text() {
+    std::string text =
+        "Usage: printer-sim [--listen 127.0.0.1:PORT] [options]\n"
+        "Serves a printer's Korean administration pages on 127.0.0.1 until interrupted.\n"
+        "The state is at /__sim/state as JSON.\n\nOptions:\n";
+    for (const Flag& flag : flags()) {
+        std::string left = "  " + flag.name + (flag.value_name.empty() ? "" : " " + flag.value_name);
+        left.resize(std::max<size_t>(left.size() + 2, 48), ' ');
+        text += left + flag.help + "\n";
+    }
+    return text;
+}
+
+}  // namespace printer_sim

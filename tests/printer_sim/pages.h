@@ -1,0 +1,24 @@
+// The printer's pages, rendered from the templates for one model.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "printer_sim/printer_sim.h"
+#include "printer_sim/wizard.h"
+
+namespace printer_sim::pages {
+
+std::string main_frame(bool logged_in);
+std::string header(bool logged_in);
+std::string guest();
+std::string login_form(const Model& model, std::string_view error);
+std::string admin_top(const Model& model);
+// end_session: the page also withdraws the header's logout and reloads the header.
+std::string address_list(const Model& model, const std::vector<StoredEntry>& entries, bool end_session);
+// The page for the step the wizard expects next.
+std::string wizard_page(const Model& model, const Wizard& wizard);
+std::string wizard_error();
+
+}  // namespace printer_sim::pages

@@ -1,0 +1,102 @@
+// A stand-in for the printer's Korean web administration pages, served over real HTTP on 127.0.0.1.
+// A Model picks the differences between printer models and the faults; State is what a test can see.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace printer_sim {
+
+enum class ListStatus {
+    completed,          // shows "완료됨"
+    contains_complete,  // a text containing "완료" but not "완료됨", e.g. "처리 완료"
+    none,               // neither
+};
+
+// on_click: hovering "장치 관리" does nothing; clicking it opens the menu.
+enum class MenuOpens { on_hover, on_click };
+
+struct Model {
+    std::string admin_id = "admin";
+    // The password the printer accepts.
+    std::string admin_pw;
+    // false: the text "이메일 수신처" is in the box's table row, but the box has no accessible name.
+    bool email_checkbox_named = true;
+    // The e-mail page offers the check box "수신처와 발신자로 모두 등록".
+    bool sender_checkbox = true;
+    // One more wizard page (button "다음으로 이동") before the confirmation page.
+    bool extra_page = false;
+    // One of "이메일 주소(필수)", "이메일 주소", "E-mail Address", "Email Address", "Email"; "" = no label.
+    std::string email_label = "이메일 주소(필수)";
+    // > 0: the e-mail input has this maxlength.
+    int email_maxlength = 0;
+    // The e-mail input's own script puts spaces around its value on change and blur.
+    bool email_pads_value = false;
+    // The e-mail page offers no enabled text field.
+    bool email_field_disabled = false;
+    // A hidden input comes first on the e-mail page, before the visible field.
+    bool hidden_input_before_email = false;
+    ListStatus list_status = ListStatus::completed;
+    // The list offers the link "새로 고침".
+    bool refresh_link = true;
+    // false: "주소록" in the menu is clickable but is not a link.
+    bool addressbook_is_link = true;
+    // In both cases a click on "장치 관리" opens the menu as well.
+    MenuOpens menu_opens = MenuOpens::on_hover;
+    // "장치 관리" never stops moving: a hover cannot land, a forced click can.
+    bool menu_link_unstable = false;
+    // An alert on the login page.
+    bool login_dialog = false;
+    // An alert and a confirm on the address-book list.
+    bool list_dialog = false;
+    // Once session_end_after_stores entries are stored in a session, the next list page after the one that
+    // answers the store (the refresh) ends the session and reloads the header frame, which then shows
+    // "로그인" instead of "로그아웃".
+    bool session_ends_before_logout = false;
+    int session_end_after_stores = 1;
+    // Added to every request, plus a random 0..jitter_ms drawn from a PRNG seeded with seed.
+    int latency_ms = 0;
+    int jitter_ms = 0;
+    unsigned seed = 1;
+    // k > 0: the k-th wizard form post since the simulator started (every step's post counts, from 1)
+    // answers with an error page without wizard controls, and its step is not applied.
+    int fail_on_submission = 0;
+};
+
+struct StoredEntry {
+    std::string name;
+    std::string email;
+    bool destination = false;
+    bool sender = false;
+};
+
+struct State {
+    std::vector<StoredEntry> entries;  // in the order stored (a duplicate appears again)
+    int duplicates = 0;                // stores whose (name, e-mail) was already stored
+    int logins = 0;
+    int logouts = 0;
+    // "GET /path?query", "POST /path" in arrival order (excluding /__sim/).
+    std::vector<std::string> requests;
+    bool logged_in = false;  // an administrator session is open now
+};
+
+class Simulator {
+public:
+    explicit Simulator(Model model = {});  // listens on 127.0.0.1, an ephemeral port, at once
+    Simulator(Model model, int port);      // port 0: ephemeral; throws std::runtime_error if it cannot listen
+    ~Simulator();                          // stops and joins
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+    std::string address() const;   // "127.0.0.1:PORT": what the program is given as the printer's ip
+    std::string main_url() const;  // "http://127.0.0.1:PORT/web/guest/ko/websys/webArch/mainFrame.cgi"
+    int port() const;
+    State state() const;  // a snapshot, thread-safe
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace printer_sim

@@ -1,0 +1,317 @@
+#include <httplib.h>
+
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <random>
+#include <stdexcept>
+#include <thread>
+
+#include "printer_sim/pages.h"
+#include "printer_sim/paths.h"
+#include "printer_sim/printer_sim.h"
+#include "printer_sim/state_json.h"
+#include "printer_sim/template.h"
+#include "printer_sim/wizard.h"
+
+namespace printer_sim {
+namespace {
+
+constexpr const char* host = "127.0.0.1";
+constexpr const char* session_cookie = "wimsesid";
+// Each keep-alive connection holds a worker; a browser opens six per host, and tests add their own.
+constexpr size_t worker_threads = 16;
+
+// httplib matches routes as regular expressions; the page paths hold dots.
+std::string exact(std::string_view path) {
+    std::string pattern;
+    for (char c : path) {
+        if (c == '.') pattern += '\\';
+        pattern += c;
+    }
+    return pattern;
+}
+
+void send_html(httplib::Response& res, const std::string& html) {
+    res.set_header("Cache-Control", "no-store");
+    res.set_content(html, "text/html; charset=UTF-8");
+}
+
+std::string cookie_value(const httplib::Request& req, std::string_view name) {
+    std::string cookies = req.get_header_value("Cookie");
+    size_t pos = 0;
+    while (pos < cookies.size()) {
+        size_t end = cookies.find(';', pos);
+        if (end == std::string::npos) end = cookies.size();
+        std::string_view pair = std::string_view(cookies).substr(pos, end - pos);
+        while (!pair.empty() && pair.front() == ' ') pair.remove_prefix(1);
+        if (pair.size() > name.size() && pair.substr(0, name.size()) == name && pair[name.size()] == '=')
+            return std::string(pair.substr(name.size() + 1));
+        pos = end + 1;
+    }
+    return {};
+}
+
+std::string_view content_type_of(std::string_view name) {
+    if (name.ends_with(".svg")) return "image/svg+xml";
+    if (name.ends_with(".css")) return "text/css; charset=UTF-8";
+    return "application/octet-stream";
+}
+
+}  // namespace
+
+class Simulator::Impl {
+public:
+    Impl(Model model, int port);
+    ~Impl();
+    int port() const { return port_; }
+    State state() const;
+
+private:
+    struct Session {
+        Wizard wizard;
+        int stores = 0;
+        int lists_since_store = 0;
+    };
+    using Sessions = std::map<std::string, Session>;
+    using AdminHandler = std::function<void(const httplib::Request&, httplib::Response&, Sessions::iterator)>;
+
+    void add_routes();
+    void add_guest_routes();
+    void add_admin_routes();
+    void add_wizard_routes();
+    httplib::Server::HandlerResponse on_request(const httplib::Request& req);
+    // Runs handler under the lock with the request's session, or sends the browser to the guest page.
+    httplib::Server::Handler admin(AdminHandler handler);
+    void log_in(const httplib::Request& req, httplib::Response& res);
+    void show_list(httplib::Response& res, Sessions::iterator session);
+    void post_step(WizardStep step, const httplib::Request& req, httplib::Response& res,
+                   Sessions::iterator session);
+    void store(const StoredEntry& entry);
+    bool has_session(const httplib::Request& req) const;
+    std::string new_token();
+
+    const Model model_;
+    httplib::Server server_;
+    std::thread listener_;
+    int port_ = -1;
+
+    mutable std::mutex mutex_;
+    State state_;
+    Sessions sessions_;
+    std::mt19937 jitter_rng_;
+    std::mt19937_64 token_rng_;
+    int wizard_posts_ = 0;
+};
+
+Simulator::Impl::Impl(Model model, int port)
+    : model_(std::move(model)), jitter_rng_(model_.seed), token_rng_(std::random_device{}()) {
+    server_.new_task_queue = [] { return new httplib::ThreadPool(worker_threads); };
+    // Bounds how long stopping waits for an idle keep-alive connection.
+    server_.set_keep_alive_timeout(1);
+    add_routes();
+    if (port == 0) {
+        port_ = server_.bind_to_any_port(host);
+    } else if (server_.bind_to_port(host, port)) {
+        port_ = port;
+    }
+    if (port_ <= 0)
+        throw std::runtime_error("printer simulator cannot listen on 127.0.0.1:" + std::to_string(port));
+    listener_ = std::thread([this] { server_.listen_after_bind(); });
+}
+
+Simulator::Impl::~Impl() {
+    server_.stop();
+    listener_.join();
+}
+
+State Simulator::Impl::state() const {
+    std::lock_guard lock(mutex_);
+    State snapshot = state_;
+    snapshot.logged_in = !sessions_.empty();
+    return snapshot;
+}
+
+httplib::Server::HandlerResponse Simulator::Impl::on_request(const httplib::Request& req) {
+    if (req.path.starts_with("/__sim/")) return httplib::Server::HandlerResponse::Unhandled;
+    int delay_ms = model_.latency_ms;
+    {
+        std::lock_guard lock(mutex_);
+        state_.requests.push_back(req.method + " " + req.target);
+        if (model_.jitter_ms > 0)
+            delay_ms += std::uniform_int_distribution<int>(0, model_.jitter_ms)(jitter_rng_);
+    }
+    if (delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+    return httplib::Server::HandlerResponse::Unhandled;
+}
+
+void Simulator::Impl::add_routes() {
+    server_.set_pre_routing_handler(
+        [this](const httplib::Request& req, httplib::Response&) { return on_request(req); });
+    add_guest_routes();
+    add_admin_routes();
+    add_wizard_routes();
+    server_.Get(exact(paths::sim_state), [this](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Cache-Control", "no-store");
+        res.set_content(nlohmann::json(state()).dump(), "application/json");
+    });
+}
+
+void Simulator::Impl::add_guest_routes() {
+    server_.Get("/", [](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(std::string(paths::main_frame));
+    });
+    server_.Get(exact(paths::main_frame), [this](const httplib::Request& req, httplib::Response& res) {
+        send_html(res, pages::main_frame(has_session(req)));
+    });
+    server_.Get(exact(paths::header), [this](const httplib::Request& req, httplib::Response& res) {
+        send_html(res, pages::header(has_session(req)));
+    });
+    server_.Get(exact(paths::guest),
+                [](const httplib::Request&, httplib::Response& res) { send_html(res, pages::guest()); });
+    server_.Get(exact(paths::login_form), [this](const httplib::Request&, httplib::Response& res) {
+        send_html(res, pages::login_form(model_, ""));
+    });
+    server_.Post(exact(paths::login),
+                 [this](const httplib::Request& req, httplib::Response& res) { log_in(req, res); });
+    server_.Get(exact(paths::css), [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(embedded("assets/common.css")), "text/css; charset=UTF-8");
+    });
+    server_.Get(exact(paths::images) + "([a-z_]+\\.svg)",
+                [](const httplib::Request& req, httplib::Response& res) {
+                    std::string name = "assets/" + req.matches[1].str();
+                    try {
+                        res.set_content(std::string(embedded(name)), std::string(content_type_of(name)));
+                    } catch (const std::out_of_range&) {
+                        res.status = 404;
+                    }
+                });
+}
+
+void Simulator::Impl::add_admin_routes() {
+    server_.Get(
+        exact(paths::logout), admin([this](const httplib::Request&, httplib::Response& res, auto session) {
+            sessions_.erase(session);
+            ++state_.logouts;
+            res.set_header("Set-Cookie", std::string(session_cookie) + "=; Path=/; Max-Age=0; HttpOnly");
+            res.set_redirect(std::string(paths::main_frame));
+        }));
+    server_.Get(exact(paths::admin_top), admin([this](const httplib::Request&, httplib::Response& res, auto) {
+                    send_html(res, pages::admin_top(model_));
+                }));
+    server_.Get(exact(paths::address_list), admin([this](const httplib::Request&, httplib::Response& res,
+                                                         auto session) { show_list(res, session); }));
+    server_.Get(exact(paths::address_add),
+                admin([this](const httplib::Request&, httplib::Response& res, auto session) {
+                    start_wizard(session->second.wizard);
+                    send_html(res, pages::wizard_page(model_, session->second.wizard));
+                }));
+}
+
+void Simulator::Impl::add_wizard_routes() {
+    for (WizardStep step :
+         {WizardStep::type, WizardStep::name, WizardStep::email, WizardStep::extra, WizardStep::confirm}) {
+        server_.Post(exact(post_path(step)),
+                     admin([this, step](const httplib::Request& req, httplib::Response& res, auto session) {
+                         post_step(step, req, res, session);
+                     }));
+    }
+}
+
+httplib::Server::Handler Simulator::Impl::admin(AdminHandler handler) {
+    return [this, handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(mutex_);
+        auto session = sessions_.find(cookie_value(req, session_cookie));
+        if (session == sessions_.end()) {
+            res.set_redirect(std::string(paths::guest));
+            return;
+        }
+        handler(req, res, session);
+    };
+}
+
+void Simulator::Impl::log_in(const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard lock(mutex_);
+    if (req.get_param_value("userid_work") != model_.admin_id ||
+        req.get_param_value("password_work") != model_.admin_pw) {
+        send_html(res, pages::login_form(model_, "사용자 이름 또는 암호가 올바르지 않습니다."));
+        return;
+    }
+    std::string token = new_token();
+    sessions_[token] = Session{};
+    ++state_.logins;
+    res.set_header("Set-Cookie", std::string(session_cookie) + "=" + token + "; Path=/; HttpOnly");
+    res.set_redirect(std::string(paths::main_frame));
+}
+
+void Simulator::Impl::show_list(httplib::Response& res, Sessions::iterator session) {
+    Session& s = session->second;
+    // The first list after a store answers the store itself; the printer times the login out on the
+    // list after that, which is the refresh.
+    bool end_session = model_.session_ends_before_logout && s.stores >= model_.session_end_after_stores &&
+                       s.lists_since_store >= 1;
+    send_html(res, pages::address_list(model_, state_.entries, end_session));
+    if (end_session)
+        sessions_.erase(session);
+    else
+        ++s.lists_since_store;
+}
+
+void Simulator::Impl::post_step(WizardStep step, const httplib::Request& req, httplib::Response& res,
+                                Sessions::iterator session) {
+    Session& s = session->second;
+    if (++wizard_posts_ == model_.fail_on_submission) {
+        send_html(res, pages::wizard_error());
+        return;
+    }
+    switch (apply_post(s.wizard, step, req.params, model_)) {
+        case PostResult::refused:
+            send_html(res, pages::wizard_error());
+            return;
+        case PostResult::advanced:
+            send_html(res, pages::wizard_page(model_, s.wizard));
+            return;
+        case PostResult::completed:
+            store(s.wizard.entry);
+            ++s.stores;
+            s.lists_since_store = 0;
+            res.set_redirect(std::string(paths::address_list), 303);
+            return;
+    }
+}
+
+void Simulator::Impl::store(const StoredEntry& entry) {
+    for (const StoredEntry& e : state_.entries) {
+        if (e.name == entry.name && e.email == entry.email) {
+            ++state_.duplicates;
+            break;
+        }
+    }
+    state_.entries.push_back(entry);
+}
+
+bool Simulator::Impl::has_session(const httplib::Request& req) const {
+    std::lock_guard lock(mutex_);
+    return sessions_.count(cookie_value(req, session_cookie)) > 0;
+}
+
+std::string Simulator::Impl::new_token() {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string token;
+    for (int part = 0; part < 2; ++part) {
+        uint64_t bits = token_rng_();
+        for (int i = 0; i < 16; ++i, bits >>= 4) token += digits[bits & 0xf];
+    }
+    return token;
+}
+
+Simulator::Simulator(Model model) : Simulator(std::move(model), 0) {}
+Simulator::Simulator(Model model, int port) : impl_(std::make_unique<Impl>(std::move(model), port)) {}
+Simulator::~Simulator() = default;
+
+std::string Simulator::address() const { return std::string(host) + ":" + std::to_string(impl_->port()); }
+std::string Simulator::main_url() const { return "http://" + address() + std::string(paths::main_frame); }
+int Simulator::port() const { return impl_->port(); }
+State Simulator::state() const { return impl_->state(); }
+
+}  // namespace printer_sim
