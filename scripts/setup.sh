@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev libgl-dev
   nlohmann-json3-dev libgtest-dev libcpp-httplib-dev libssl-dev zlib1g-dev libbrotli-dev
   chromium fonts-nanum xvfb xauth
+  cups
 )
 packages+=("$@")
 
