@@ -103,7 +103,7 @@ DevToolsProcess start_with_devtools_pipes(const std::filesystem::path& program,
     win::Spawned spawned = win::spawn(request);
     // Suspended until it is in the job, so nothing it starts can escape it.
     if (!AssignProcessToJobObject(job.get(), spawned.process.get())) {
-        const auto error = win::last_error("job for " + win::narrow(program));
+        const auto error = win::last_error("job for " + win::narrow_path(program));
         TerminateProcess(spawned.process.get(), 1);
         throw error;
     }

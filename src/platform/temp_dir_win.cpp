@@ -86,7 +86,8 @@ TempDir::TempDir(const std::string& prefix) {
             path_ = std::move(candidate);
             return;
         }
-        if (GetLastError() != ERROR_ALREADY_EXISTS) throw win::last_error("create " + win::narrow(candidate));
+        if (GetLastError() != ERROR_ALREADY_EXISTS)
+            throw win::last_error("create " + win::narrow_path(candidate));
     }
     throw std::system_error(ERROR_ALREADY_EXISTS, std::system_category(), "no free temporary folder name");
 }

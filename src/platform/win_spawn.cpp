@@ -61,13 +61,13 @@ Spawned spawn(const SpawnRequest& request) {
     startup.lpAttributeList = attributes.get();
 
     const std::wstring application = request.program.native();
-    std::wstring command_line = widen(windows_command_line(narrow(request.program), request.args));
+    std::wstring command_line = widen(windows_command_line(narrow_path(request.program), request.args));
     PROCESS_INFORMATION info{};
     // CREATE_NO_WINDOW: a console program started from the window must not flash a console up.
     const DWORD flags = EXTENDED_STARTUPINFO_PRESENT | CREATE_NO_WINDOW | request.flags;
     if (!CreateProcessW(application.c_str(), command_line.data(), nullptr, nullptr, TRUE, flags, nullptr,
                         nullptr, &startup.StartupInfo, &info)) {
-        throw last_error("cannot start " + narrow(request.program));
+        throw last_error("cannot start " + narrow_path(request.program));
     }
     return Spawned{UniqueHandle(info.hProcess), UniqueHandle(info.hThread), info.dwProcessId};
 }

@@ -10,6 +10,6 @@ namespace platform::win {
 
 std::wstring widen(std::string_view utf8);
 std::string narrow(std::wstring_view utf16);
-inline std::string narrow(const std::filesystem::path& path) { return narrow(path.native()); }
+inline std::string narrow_path(const std::filesystem::path& path) { return narrow(path.native()); }
 
 }  // namespace platform::win

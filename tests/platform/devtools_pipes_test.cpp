@@ -3,9 +3,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/child_process.h"
+#include "platform/run_captured.h"
 #include "test_env.h"
 
 namespace {
@@ -91,6 +93,19 @@ TEST(DevToolsPipes, DestroyingTheProcessEndsTheProgram) {
     EXPECT_FALSE(test_support::process_is_running(id));
     MessageReader reader(from_child);
     EXPECT_FALSE(reader.next());
+}
+
+// Kill-on-close job on Windows, parent-death signal on Linux.
+TEST(DevToolsPipes, TheProgramDiesWithTheProcessThatStartedItEvenWithoutCleanUp) {
+    const auto run = platform::run_captured(test_support::helper_program("abandoning_launcher"), {});
+    ASSERT_TRUE(run);
+    ASSERT_EQ(run->exit_status, 0) << run->output;
+    const long id = std::stol(run->output);
+    // The end is asynchronous to the launcher's exit; give it ample time, then look.
+    for (int i = 0; i < 200 && test_support::process_is_running(id); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    EXPECT_FALSE(test_support::process_is_running(id));
 }
 
 TEST(DevToolsPipes, AProgramThatDoesNotExistThrows) {

@@ -1,10 +1,14 @@
 // Test helper standing in for a browser started with --remote-debugging-pipe: it reads
 // NUL-terminated DevTools messages and answers each one with its id. "Test.argv" answers with the
-// program's arguments; "Browser.close" answers and exits. The end of its input ends it too.
+// program's arguments; "Browser.close" answers and exits. The end of its input ends it too, unless
+// it was started with --linger.
 // POSIX: it reads fd 3 and writes fd 4. Windows: the handles --remote-debugging-io-pipes names.
 
+#include <algorithm>
+#include <chrono>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifdef _WIN32
@@ -87,7 +91,13 @@ int main(int argc, char** argv) {
     char buffer[4096];
     for (;;) {
         const long n = read_some(in, buffer, sizeof buffer);
-        if (n <= 0) return 0;
+        if (n <= 0) {
+            // "--linger" plays a browser that hangs on after its input is gone.
+            if (std::find(args.begin(), args.end(), "--linger") != args.end()) {
+                std::this_thread::sleep_for(std::chrono::seconds(60));
+            }
+            return 0;
+        }
         pending.append(buffer, static_cast<std::size_t>(n));
         for (std::size_t end; (end = pending.find('\0')) != std::string::npos;) {
             const std::string message = pending.substr(0, end);

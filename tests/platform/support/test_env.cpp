@@ -10,10 +10,7 @@
 
 #include "platform/win_text.h"
 #else
-#include <signal.h>
 #include <stdlib.h>
-
-#include <cerrno>
 #endif
 
 namespace test_support {
@@ -75,7 +72,7 @@ std::vector<std::string> own_arguments() {
     return args;
 }
 
-std::string utf8(const std::filesystem::path& path) { return platform::win::narrow(path); }
+std::string utf8(const std::filesystem::path& path) { return platform::win::narrow_path(path); }
 
 bool process_is_running(long id) {
     HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
@@ -128,7 +125,15 @@ std::filesystem::path helper_program(const std::string& name) {
     return std::filesystem::read_symlink("/proc/self/exe").parent_path() / name;
 }
 
-bool process_is_running(long id) { return kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM; }
+// A killed process whose new parent has not reaped it yet is a zombie: it no longer runs.
+bool process_is_running(long id) {
+    std::ifstream stat("/proc/" + std::to_string(id) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return false;
+    const std::size_t end_of_name = line.rfind(')');
+    return end_of_name != std::string::npos && end_of_name + 2 < line.size() &&
+           line[end_of_name + 2] != 'Z' && line[end_of_name + 2] != 'X';
+}
 
 #endif
 
