@@ -31,14 +31,15 @@ namespace {
 namespace fs = std::filesystem;
 using Ips = std::vector<std::string>;
 
-struct OutputRow {
+// What a program printed (or, for a fake lpstat, the script that prints it) and the list expected.
+struct Row {
     const char* what;
-    std::string output;
+    std::string input;
     Ips expected;
 };
 
 TEST(PrinterIpsFromOutput, KeepsWholeAddressLinesOnceInCharacterOrder) {
-    const std::vector<OutputRow> rows{
+    const std::vector<Row> rows{
         {"names left out", "printer.example\r\nRICOH-IM-C3000\r\n192.168.0.10\r\n", {"192.168.0.10"}},
         {"a group above 255 kept", "300.1.2.999\n256.256.256.256\n", {"256.256.256.256", "300.1.2.999"}},
         {"duplicates once", "10.0.0.5\r\n10.0.0.5\r\n 10.0.0.5\n", {"10.0.0.5"}},
@@ -63,7 +64,7 @@ TEST(PrinterIpsFromOutput, KeepsWholeAddressLinesOnceInCharacterOrder) {
         {"nothing", "", {}},
     };
     for (const auto& row : rows) {
-        EXPECT_EQ(ui::printer_ips_from_output(row.output), row.expected) << row.what;
+        EXPECT_EQ(ui::printer_ips_from_output(row.input), row.expected) << row.what;
     }
 }
 
@@ -91,14 +92,8 @@ const std::string device_lines = R"(printf '%s\n' \
 echo 'lpstat: 10.20.30.99 응답 없음' >&2
 )";
 
-struct LpstatRow {
-    const char* what;
-    std::string script;
-    Ips expected;
-};
-
 TEST_F(FakeLpstat, ReadsTheHostsOfTheQueuesDeviceUris) {
-    const std::vector<LpstatRow> rows{
+    const std::vector<Row> rows{
         {"every network kind, localised lines, error text",
          device_lines,
          {"10.20.30.40", "10.20.30.41", "10.20.30.42", "10.20.30.43", "10.20.30.44", "10.20.30.5"}},
@@ -106,7 +101,7 @@ TEST_F(FakeLpstat, ReadsTheHostsOfTheQueuesDeviceUris) {
         {"no queues", "echo 'lpstat: No destinations added.' >&2\n", {}},
     };
     for (const auto& row : rows) {
-        test_support::write_script(bin.path(), "lpstat", row.script);
+        test_support::write_script(bin.path(), "lpstat", row.input);
         EXPECT_EQ(ui::get_installed_printer_ips(), row.expected) << row.what;
     }
 }
