@@ -20,6 +20,8 @@ namespace ui {
 
 class ConsolePane;
 class TextEntry;
+struct RunInput;
+struct RunOutcome;
 
 // The printer offered when the PC has no network printer port: a common factory address on an
 // office LAN.
@@ -80,6 +82,7 @@ private:
     QWidget* build_bottom_bar();
     void update_tab_order();
     void commit_text_input();
+    RunOutcome run(const RunInput& in);
     void show_error(const std::string& title, const std::string& text);
     void show_info(const std::string& title, const std::string& text);
 

@@ -1,4 +1,5 @@
 // The Run button: check the input, run the registration on the event thread, report the outcome.
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -16,8 +17,6 @@
 
 namespace ui {
 
-namespace {
-
 struct RunInput {
     std::string ip;
     std::string admin_id;
@@ -25,6 +24,14 @@ struct RunInput {
     common::UserList users;
     bool headful;
 };
+
+struct RunOutcome {
+    bool ok;
+    std::string title;
+    std::string text;
+};
+
+namespace {
 
 // The first rule the input breaks, as the error box says it.
 std::optional<std::string> input_problem(const RunInput& in) {
@@ -38,17 +45,10 @@ std::optional<std::string> input_problem(const RunInput& in) {
     return std::nullopt;
 }
 
-struct Outcome {
-    bool ok;
-    std::string title;
-    std::string text;
-};
-
 }  // namespace
 
-// For the length of a run the window takes no input, keeps painting through the browser's waits,
-// and cannot be closed. Clicks and keys queued meanwhile fall on disabled widgets, so none of them
-// starts a second run.
+// For the length of a run the window takes no input and cannot be closed, and it keeps painting
+// through the browser's waits.
 class App::RunGuard {
 public:
     explicit RunGuard(App& app) : app_(app), focus_(QApplication::focusWidget()) {
@@ -59,7 +59,7 @@ public:
 
     ~RunGuard() {
         browser::set_idle_hook(nullptr);
-        QCoreApplication::processEvents();
+        drop_queued_input();
         for (QWidget* bar : app_.input_bars_) bar->setEnabled(true);
         if (focus_) focus_->setFocus();
         app_.running_ = false;
@@ -69,9 +69,41 @@ public:
     RunGuard& operator=(const RunGuard&) = delete;
 
 private:
+    // Clicks and keys made during the run wait in the window system's queue. Delivered now, they fall
+    // on disabled widgets; delivered later, a click on Run would start a second run. The X11 event
+    // source holds input it was told to skip until it is woken, hence the wake-up.
+    static void drop_queued_input() {
+        if (QAbstractEventDispatcher* dispatcher = QCoreApplication::eventDispatcher()) dispatcher->wakeUp();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    }
+
     App& app_;
     QPointer<QWidget> focus_;
 };
+
+RunOutcome App::run(const RunInput& in) {
+    RunGuard guard(*this);
+    const std::string count = std::to_string(in.users.size());
+    logger.log("========== 실행 시작 ==========");
+    logger.log("대상 프린터: " + in.ip);
+    logger.log("등록 인원: " + count + "명");
+    try {
+        seams_.run_register(in.ip, in.admin_id, in.admin_pw, in.users, in.headful, logger);
+        logger.log("✅ 전체 완료 (로그아웃 포함)");
+        return {true, "완료", "등록 완료!\n프린터: " + in.ip + "\n인원: " + count + "명\n로그아웃까지 완료"};
+    } catch (const browser::TimeoutError& te) {
+        logger.log(std::string("❌ 타임아웃: ") + te.what());
+        return {false, "타임아웃", te.what()};
+    } catch (const std::exception& e) {
+        logger.log(std::string("❌ 오류: ") + e.what());
+        return {false, "오류", e.what()};
+    } catch (...) {
+        // Nothing in the run throws anything else; should it, it still must not end the program.
+        const std::string text = "알 수 없는 오류";
+        logger.log("❌ 오류: " + text);
+        return {false, "오류", text};
+    }
+}
 
 void App::on_run() {
     if (running_) return;
@@ -83,30 +115,7 @@ void App::on_run() {
         return;
     }
 
-    RunGuard guard(*this);
-    const std::string count = std::to_string(in.users.size());
-    logger.log("========== 실행 시작 ==========");
-    logger.log("대상 프린터: " + in.ip);
-    logger.log("등록 인원: " + count + "명");
-
-    Outcome outcome;
-    try {
-        seams_.run_register(in.ip, in.admin_id, in.admin_pw, in.users, in.headful, logger);
-        logger.log("✅ 전체 완료 (로그아웃 포함)");
-        outcome = {true, "완료",
-                   "등록 완료!\n프린터: " + in.ip + "\n인원: " + count + "명\n로그아웃까지 완료"};
-    } catch (const browser::TimeoutError& te) {
-        logger.log(std::string("❌ 타임아웃: ") + te.what());
-        outcome = {false, "타임아웃", te.what()};
-    } catch (const std::exception& e) {
-        logger.log(std::string("❌ 오류: ") + e.what());
-        outcome = {false, "오류", e.what()};
-    } catch (...) {
-        // Nothing in the run throws anything else; should it, it still must not end the program.
-        const std::string text = "알 수 없는 오류";
-        logger.log("❌ 오류: " + text);
-        outcome = {false, "오류", text};
-    }
+    const RunOutcome outcome = run(in);
     if (outcome.ok) {
         show_info(outcome.title, outcome.text);
     } else {
