@@ -21,6 +21,7 @@ struct Regex {
 };
 
 class FrameLocator;
+class Page;
 
 // A query for elements, resolved afresh at every use. Actions need exactly one match.
 class Locator {
@@ -52,6 +53,9 @@ public:
 
     // How the query reads in messages: get_by_role("link", name="장치 관리").
     std::string description() const;
+
+    // The page this query runs in (for its keyboard).
+    Page page() const;
 
     Locator(std::shared_ptr<detail::PageSession> session, std::shared_ptr<const detail::Query> query);
 

@@ -67,3 +67,4 @@ Driver::~Driver() = default;
 Browser Driver::launch(const LaunchOptions&) { pending(); }
 void Driver::stop() {}
 }
+namespace browser { Page Locator::page() const { return Page(session_); } }
