@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "automation/registration.h"
+#include "common/text.h"
 #include "ui/cells.h"
 #include "ui/console_pane.h"
 #include "ui/event_pump.h"
@@ -34,7 +35,7 @@ AppSeams with_defaults(AppSeams seams) {
     return seams;
 }
 
-QString trimmed_text(const QLineEdit& entry) { return entry.text().trimmed(); }
+std::string trimmed_text(const QLineEdit& entry) { return common::trim(entry.text().toStdString()); }
 
 // A label that screen readers announce with its input.
 QLabel* label_for(QWidget* input, const char* text) {
@@ -248,10 +249,10 @@ void App::remove_selected_rows() {
 common::UserList App::collect_users() const {
     common::UserList users;
     for (const RecipientRow& row : rows) {
-        const QString name = trimmed_text(*row.name_var);
-        const QString email = trimmed_text(*row.email_var);
-        if (name.isEmpty() && email.isEmpty()) continue;
-        users.push_back({name.toStdString(), email.toStdString()});
+        std::string name = trimmed_text(*row.name_var);
+        std::string email = trimmed_text(*row.email_var);
+        if (name.empty() && email.empty()) continue;
+        users.push_back({std::move(name), std::move(email)});
     }
     return users;
 }

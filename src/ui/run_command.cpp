@@ -11,6 +11,7 @@
 
 #include "browser/errors.h"
 #include "browser/idle.h"
+#include "common/text.h"
 #include "ui/app.h"
 #include "ui/event_pump.h"
 #include "ui/text_entry.h"
@@ -108,8 +109,9 @@ RunOutcome App::run(const RunInput& in) {
 void App::on_run() {
     if (running_) return;
     commit_text_input();
-    const RunInput in{chosen_ip().trimmed().toStdString(), admin_id_var->text().trimmed().toStdString(),
-                      admin_pw_var->text().toStdString(), collect_users(), headful_var->isChecked()};
+    const RunInput in{common::trim(chosen_ip().toStdString()),
+                      common::trim(admin_id_var->text().toStdString()), admin_pw_var->text().toStdString(),
+                      collect_users(), headful_var->isChecked()};
     if (const std::optional<std::string> problem = input_problem(in)) {
         show_error("오류", *problem);
         return;

@@ -136,12 +136,18 @@ TEST_F(WindowTest, AddedRowsAreNumberedInOrderAndDeletingNothingKeepsThem) {
 }
 
 TEST_F(WindowTest, CollectsTrimmedEntriesAndSkipsEmptyRows) {
-    fill_rows({{"  Kim Minsu ", "  kim@example.com  "},
-               {"", ""},
-               {"   ", "  "},
-               {"Lee", ""},
-               {"", "park@example.com"}});
-    const common::UserList expected{{"Kim Minsu", "kim@example.com"}, {"Lee", ""}, {"", "park@example.com"}};
+    fill_rows(
+        {{"  Kim Minsu ", "  kim@example.com  "},
+         {"", ""},
+         {"   ", "  "},
+         {"Lee", ""},
+         {"", "park@example.com"},
+         {"\u3000김민수\u00A0", " min@example.com\u3000"},  // spaces a Korean keyboard or a paste brings
+         {"\u3000", "\u00A0"}});
+    const common::UserList expected{{"Kim Minsu", "kim@example.com"},
+                                    {"Lee", ""},
+                                    {"", "park@example.com"},
+                                    {"김민수", "min@example.com"}};
     const common::UserList users = app->collect_users();
     ASSERT_EQ(users.size(), expected.size());
     for (std::size_t i = 0; i < users.size(); ++i) {
