@@ -56,9 +56,7 @@ App::App(AppSeams seams)
     resize(960, 700);
 
     auto* central = new QWidget(this);
-    auto* column = new QVBoxLayout(central);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout* column = padded_column(central, 0, 0, 0, 0);
     column->addWidget(build_top_bar());
     column->addWidget(build_middle_bar());
     column->addWidget(build_list_area());
@@ -127,9 +125,7 @@ QWidget* App::build_middle_bar() {
 
 QWidget* App::build_list_area() {
     auto* area = new QWidget;
-    auto* box = new QVBoxLayout(area);
-    box->setContentsMargins(10, 6, 10, 0);
-    box->setSpacing(0);
+    QVBoxLayout* box = padded_column(area, 10, 6, 10, 0);
 
     canvas = new QScrollArea(area);
     canvas->setFrameShape(QFrame::NoFrame);
@@ -142,9 +138,7 @@ QWidget* App::build_list_area() {
     canvas->setWidgetResizable(true);
 
     inner = new QWidget;
-    rows_layout_ = new QVBoxLayout(inner);
-    rows_layout_->setContentsMargins(0, 0, 0, 0);
-    rows_layout_->setSpacing(0);
+    rows_layout_ = padded_column(inner, 0, 0, 0, 0);
 
     auto* header = new QWidget(inner);
     QHBoxLayout* cells = padded_row(header, 0, 0, 0, 6);
@@ -164,12 +158,10 @@ QWidget* App::build_list_area() {
 
 QWidget* App::build_console() {
     auto* outer = new QWidget;
-    auto* around = new QVBoxLayout(outer);
-    around->setContentsMargins(10, 10, 10, 10);
+    QVBoxLayout* around = padded_column(outer, 10, 10, 10, 10);
 
     auto* group = new QGroupBox(qs("콘솔(진행/에러/디버그 로그)"), outer);
-    auto* inside = new QVBoxLayout(group);
-    inside->setContentsMargins(10, 10, 10, 10);
+    QVBoxLayout* inside = padded_column(group, 10, 10, 10, 10);
     log_text = new ConsolePane(12, group);
     log_text->setAccessibleName(qs("콘솔"));
     inside->addWidget(log_text);

@@ -22,6 +22,13 @@ QHBoxLayout* padded_row(QWidget* owner, int left, int top, int right, int bottom
     return row;
 }
 
+QVBoxLayout* padded_column(QWidget* owner, int left, int top, int right, int bottom) {
+    auto* column = new QVBoxLayout(owner);
+    column->setContentsMargins(left, top, right, bottom);
+    column->setSpacing(0);
+    return column;
+}
+
 void set_label_width_chars(QLabel& label, int chars) {
     label.setFixedWidth(chars * QFontMetrics(label.font()).horizontalAdvance(QLatin1Char('0')));
 }

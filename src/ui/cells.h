@@ -21,6 +21,9 @@ void add_cells(QBoxLayout& row, std::initializer_list<Cell> cells);
 // A horizontal row without spacing of its own, with the given padding (left, top, right, bottom).
 QHBoxLayout* padded_row(QWidget* owner, int left, int top, int right, int bottom);
 
+// The same for a vertical column.
+QVBoxLayout* padded_column(QWidget* owner, int left, int top, int right, int bottom);
+
 // Fixes a label's width to `chars` digits of its font.
 void set_label_width_chars(QLabel& label, int chars);
 
