@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "browser/driver.h"
 #include "test_server.h"
@@ -40,6 +42,14 @@ protected:
     }
 
     browser::Page& page() { return *page_; }
+    // The ids of what a locator matches, in order.
+    static std::vector<std::string> ids_of(const browser::Locator& locator) {
+        std::vector<std::string> ids;
+        const int n = locator.count();
+        for (int i = 0; i < n; ++i)
+            ids.push_back(locator.nth(i).evaluate("(el) => el.id").get<std::string>());
+        return ids;
+    }
     void open(const std::string& path) { page().goto_url(server_->url(path)); }
     static std::string url(const std::string& path) { return server_->url(path); }
 
