@@ -20,7 +20,8 @@ constexpr auto retry_pause = std::chrono::milliseconds(15);
 
 // One round of `op` in one frame: the completed result, or nothing when still pending.
 std::optional<InPageResult> run_once(PageSession& page, const std::string& frame_id, const Query& query,
-                                     nlohmann::json& op, const Deadline& deadline) {
+                                     const std::string& description, nlohmann::json& op,
+                                     const Deadline& deadline) {
     op["steps"] = query.steps_json();
     op["slice"] = std::clamp<long long>(deadline.remaining().count(), 0, slice_ms);
     auto object = run_in_world(page, frame_id, op, deadline);
@@ -29,11 +30,18 @@ std::optional<InPageResult> run_once(PageSession& page, const std::string& frame
     }
     auto status = nlohmann::json::parse(object.value("value", std::string("{}")), nullptr, false);
     const std::string state = status.value("status", std::string());
-    if (state == "strict") strict_violation(query.description(), status.value("count", 0));
+    if (state == "strict") strict_violation(description, status.value("count", 0));
     if (state == "error")
-        throw Error(status.value("message", std::string("in-page error")) + ": " + query.description());
+        throw Error(status.value("message", std::string("in-page error")) + ": " + description);
     if (state == "pending") return std::nullopt;
     return InPageResult{std::move(status), {}, frame_id};
+}
+
+// A frame's host, named as the caller wrote it: frame_locator("frame[name=\"work\"]").
+std::string host_description(const Query& host) {
+    Query hop;
+    hop.frame_host = std::make_shared<Query>(host);
+    return hop.frame_description();
 }
 
 }  // namespace
@@ -61,7 +69,7 @@ std::string resolve_frame(PageSession& page, const Query* host, const Deadline& 
     } else {
         const std::string parent = resolve_frame(page, host->frame_host.get(), deadline);
         nlohmann::json op{{"kind", "handle"}, {"wait", false}};
-        auto found = run_once(page, parent, *host, op, deadline);
+        auto found = run_once(page, parent, *host, host_description(*host), op, deadline);
         if (!found || found->object_id.empty()) throw Retry{"the frame's host element is not there yet"};
         nlohmann::json node;
         try {
@@ -89,7 +97,7 @@ InPageResult run_query(PageSession& page, const Query& query, nlohmann::json op,
     InPageResult result;
     retry_until(page, deadline, [&] {
         const std::string frame_id = resolve_frame(page, query.frame_host.get(), deadline);
-        auto done = run_once(page, frame_id, query, op, deadline);
+        auto done = run_once(page, frame_id, query, query.description(), op, deadline);
         if (!done) return false;
         result = std::move(*done);
         return true;

@@ -56,7 +56,12 @@ TEST_F(Frames, AHostThatIsNoFrameFails) {
     open("/frameset.html");
     EXPECT_THROW(page().frame_locator("frame[name=\"work\"]").frame_locator("p").locator("a").count(),
                  browser::Error);
-    EXPECT_THROW(page().frame_locator("frame").locator("a").count(), browser::Error);  // two hosts
+    try {
+        page().frame_locator("frame").locator("a").count();
+        FAIL() << "two hosts accepted";
+    } catch (const browser::Error& e) {
+        EXPECT_STREQ(e.what(), "strict mode violation: frame_locator(\"frame\") resolved to 2 elements");
+    }
 }
 
 }  // namespace
