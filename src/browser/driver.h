@@ -17,7 +17,8 @@ public:
     Page new_page();
     void close();
 
-    BrowserContext(std::shared_ptr<detail::BrowserProcess> browser, std::shared_ptr<detail::ContextState> state);
+    BrowserContext(std::shared_ptr<detail::BrowserProcess> browser,
+                   std::shared_ptr<detail::ContextState> state);
 
 private:
     std::shared_ptr<detail::BrowserProcess> browser_;
@@ -31,6 +32,8 @@ public:
     // Asks the browser to quit, and ends it if it does not.
     void close();
     bool is_connected() const;
+    // The browser's main process, for diagnostics and tests.
+    long process_id() const;
 
     explicit Browser(std::shared_ptr<detail::BrowserProcess> process);
 

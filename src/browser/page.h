@@ -17,7 +17,7 @@ struct DialogState;
 // A JavaScript dialog the page opened (alert, confirm, prompt, beforeunload).
 class Dialog {
 public:
-    std::string type() const;     // "alert", "confirm", "prompt" or "beforeunload"
+    std::string type() const;  // "alert", "confirm", "prompt" or "beforeunload"
     std::string message() const;
     void accept(const std::string& prompt_text = {});
     void dismiss();
