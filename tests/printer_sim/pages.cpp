@@ -49,36 +49,40 @@ std::string entry_rows(const std::vector<StoredEntry>& entries) {
     return rows;
 }
 
-std::string step_page(const Model& model, const Wizard& wizard) {
-    TemplateValues values = with(common_values(), {{"post_url", std::string(post_path(wizard.step))},
-                                                   {"pages", std::to_string(wizard_pages(model))}});
-    switch (wizard.step) {
-        case WizardStep::type:
-            values["named"] = flag(model.email_checkbox_named);
-            return render_page("wizard_type.html", values);
-        case WizardStep::name:
-            return render_page("wizard_name.html", values);
-        case WizardStep::email:
-            values.merge(TemplateValues{
-                {"label", model.email_label},
-                {"maxlength", model.email_maxlength > 0 ? std::to_string(model.email_maxlength) : ""},
-                {"disabled", flag(model.email_field_disabled)},
-                {"pads", flag(model.email_pads_value)},
-                {"hidden_input", flag(model.hidden_input_before_email)},
-                {"sender", flag(model.sender_checkbox)},
-            });
-            return render_page("wizard_email.html", values);
-        case WizardStep::extra:
-            return render_page("wizard_extra.html", values);
-        case WizardStep::confirm:
-            values.merge(TemplateValues{{"name", wizard.entry.name},
-                                        {"email", wizard.entry.email},
-                                        {"sender", wizard.entry.sender ? "예" : "아니요"}});
-            return render_page("wizard_confirm.html", values);
-        case WizardStep::idle:
-            break;
-    }
-    throw std::logic_error("no wizard page for an idle wizard");
+struct StepLook {
+    WizardStep step;
+    const char* file;
+    const char* title;
+};
+
+constexpr StepLook step_looks[] = {
+    {WizardStep::type, "wizard_type.html", "등록 유형"},
+    {WizardStep::name, "wizard_name.html", "이름"},
+    {WizardStep::email, "wizard_email.html", "이메일"},
+    {WizardStep::extra, "wizard_extra.html", "추가 설정"},
+    {WizardStep::confirm, "wizard_confirm.html", "등록 내용"},
+};
+
+TemplateValues step_values(const Model& model, const Wizard& wizard, const StepLook& look, int page) {
+    bool email = wizard.step == WizardStep::email;
+    return with(common_values(),
+                {
+                    {"post_url", std::string(post_path(wizard.step))},
+                    {"page", std::to_string(page)},
+                    {"pages", std::to_string(wizard_pages(model))},
+                    {"step_title", look.title},
+                    {"forward", wizard.step == WizardStep::confirm ? "확인" : "다음으로 이동"},
+                    {"pads", flag(email && model.email_pads_value)},
+                    {"hidden_input", flag(email && model.hidden_input_before_email)},
+                    {"named", flag(model.email_checkbox_named)},
+                    {"label", model.email_label},
+                    {"maxlength", model.email_maxlength > 0 ? std::to_string(model.email_maxlength) : ""},
+                    {"disabled", flag(model.email_field_disabled)},
+                    {"sender", flag(model.sender_checkbox)},
+                    {"name", wizard.entry.name},
+                    {"email", wizard.entry.email},
+                    {"sender_text", wizard.entry.sender ? "예" : "아니요"},
+                });
 }
 
 }  // namespace
@@ -124,7 +128,15 @@ std::string address_list(const Model& model, const std::vector<StoredEntry>& ent
                                {"dialog", flag(model.list_dialog)}}));
 }
 
-std::string wizard_page(const Model& model, const Wizard& wizard) { return step_page(model, wizard); }
+std::string wizard_page(const Model& model, const Wizard& wizard) {
+    int page = 0;
+    for (const StepLook& look : step_looks) {
+        if (look.step == WizardStep::extra && !model.extra_page) continue;
+        ++page;
+        if (look.step == wizard.step) return render_page(look.file, step_values(model, wizard, look, page));
+    }
+    throw std::logic_error("no wizard page for an idle wizard");
+}
 
 std::string wizard_error() { return render_page("wizard_error.html", common_values()); }
 

@@ -358,6 +358,14 @@ TEST(Simulator, CountsDuplicatesAndServesItsStateAsJson) {
     EXPECT_FALSE(link(outsider.get(std::string(paths::address_list)).body, "사용자 추가"));
 }
 
+// A simulator that a test ends right after starting it must not leave its listener behind (a hang here).
+TEST(Simulator, StopsEvenRightAfterStarting) {
+    for (int i = 0; i < 50; ++i) {
+        Simulator sim;
+        EXPECT_GT(sim.port(), 0);
+    }
+}
+
 TEST(PrinterSimCli, TakesOneFlagPerModelFieldAndRejectsTheRest) {
     CliOptions options = parse_cli({"--listen", "127.0.0.1:0", "--admin-pw=secret", "--extra-page",
                                     "--email-label", "", "--list-status", "contains", "--menu-opens", "click",

@@ -1,5 +1,6 @@
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <mutex>
@@ -94,6 +95,7 @@ private:
     const Model model_;
     httplib::Server server_;
     std::thread listener_;
+    std::atomic<bool> listener_ended_{false};
     int port_ = -1;
 
     mutable std::mutex mutex_;
@@ -117,7 +119,14 @@ Simulator::Impl::Impl(Model model, int port)
     }
     if (port_ <= 0)
         throw std::runtime_error("printer simulator cannot listen on 127.0.0.1:" + std::to_string(port));
-    listener_ = std::thread([this] { server_.listen_after_bind(); });
+    listener_ = std::thread([this] {
+        server_.listen_after_bind();
+        listener_ended_ = true;
+    });
+    // httplib's stop() does nothing until the accept loop runs, so a simulator ended at once would
+    // leave its listener waiting for ever.
+    while (!server_.is_running() && !listener_ended_)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 Simulator::Impl::~Impl() {

@@ -63,6 +63,10 @@ std::string render(std::string_view text, const TemplateValues& values) {
         }
         pos = tag_end(text, open, "}}");
         std::string_view tag = text.substr(open + 2, pos - open - 4);
+        if (!tag.empty() && tag[0] == '>') {
+            out += render_page(tag.substr(1), values);
+            continue;
+        }
         if (tag.empty() || (tag[0] != '#' && tag[0] != '^')) {
             out += html_escape(value_of(tag, values));
             continue;

@@ -1,5 +1,6 @@
 // Page templates: {{name}} inserts a value HTML-escaped, {{{name}}} inserts it as it is, and
-// {{#name}}...{{/name}} / {{^name}}...{{/name}} keep their body when the value is non-empty / empty.
+// {{#name}}...{{/name}} / {{^name}}...{{/name}} keep their body when the value is non-empty / empty,
+// and {{>file.html}} renders another template in place with the same values.
 #pragma once
 
 #include <map>
