@@ -16,6 +16,9 @@ struct ReadinessCase {
     std::string not_logged;  // a stage's line that must not appear
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ReadinessCase& c, std::ostream* out) { *out << c.name; }
+
 class Readiness : public testing::TestWithParam<ReadinessCase> {};
 
 TEST_P(Readiness, FallsThroughItsStagesInOrder) {

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <set>
+#include <cstdlib>
+#include <optional>
 
 #include "automation/registration.h"
+#include "platform/temp_dir.h"
 #include "run_fixture.h"
 
 namespace {
@@ -25,6 +27,9 @@ struct FailureCase {
     std::string error;                  // the failure's text contains this
     std::vector<std::string> in_order;  // log messages (or prefixes ending in a space) in this order
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 class FailingRuns : public testing::TestWithParam<FailureCase> {};
 
@@ -95,18 +100,33 @@ TEST(FailingRuns, DumpListsOnlyVisibleInputs) {
     EXPECT_TRUE(run.log.has_prefix("[디버그] #1 ")) << run.log.joined();
 }
 
-std::set<std::filesystem::path> temp_entries() {
-    std::set<std::filesystem::path> entries;
-    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::temp_directory_path())) {
-        entries.insert(e.path());
+// Points the temporary folder of this process, and so of the browser it starts, at a fresh
+// folder, so what a run leaves behind shows there and nowhere else.
+class PrivateTempFolder {
+public:
+    PrivateTempFolder() : folder_("run-leftovers-") {
+        const char* old = std::getenv("TMPDIR");
+        if (old) saved_ = old;
+        setenv("TMPDIR", folder_.path().c_str(), 1);
     }
-    return entries;
-}
+    ~PrivateTempFolder() {
+        if (saved_) {
+            setenv("TMPDIR", saved_->c_str(), 1);
+        } else {
+            unsetenv("TMPDIR");
+        }
+    }
+    bool empty() const { return std::filesystem::is_empty(folder_.path()); }
+
+private:
+    platform::TempDir folder_;
+    std::optional<std::string> saved_;
+};
 
 TEST(FailingRuns, FailureOnThirdOfFiveEntriesKeepsTheFirstTwoAndStopsEverything) {
     Model model;
     model.fail_on_submission = 2 * 4 + 3;  // four posts an entry: the third entry's e-mail page
-    const auto before = temp_entries();
+    PrivateTempFolder temp;
     const auto run = run_against(model, numbered_users(5));
 
     EXPECT_EQ(run.failure, Failure::timeout) << run.error << "\n" << run.log.joined();
@@ -122,7 +142,7 @@ TEST(FailingRuns, FailureOnThirdOfFiveEntriesKeepsTheFirstTwoAndStopsEverything)
 
     // The driver is stopped: no browser process and no profile folder outlive the run.
     EXPECT_TRUE(live_child_processes().empty());
-    EXPECT_EQ(temp_entries(), before);
+    EXPECT_TRUE(temp.empty());
 }
 
 TEST(FailingRuns, EmptyListFailsBeforeAnythingStarts) {

@@ -69,6 +69,9 @@ struct ModelCase {
     bool sender = true;                 // the entry is stored as sender too
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ModelCase& c, std::ostream* out) { *out << c.name; }
+
 class ModelDifferences : public testing::TestWithParam<ModelCase> {};
 
 TEST_P(ModelDifferences, StillRegisterTheEntry) {

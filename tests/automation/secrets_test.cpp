@@ -20,6 +20,9 @@ struct SecretCase {
     Failure failure;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const SecretCase& c, std::ostream* out) { *out << c.name; }
+
 class Secrets : public testing::TestWithParam<SecretCase> {};
 
 TEST_P(Secrets, NeverReachOutputLogOrErrors) {
