@@ -1,6 +1,7 @@
 #include "browser/locator.h"
 
 #include "browser/errors.h"
+#include "browser/page.h"
 #include "browser/query.h"
 #include "browser/resolve.h"
 
@@ -55,6 +56,8 @@ Locator Locator::get_by_title(const std::string& title) const {
 }
 
 std::string Locator::description() const { return query_->description(); }
+
+Page Locator::page() const { return Page(session_); }
 
 int Locator::count() const {
     const auto deadline = detail::Deadline::in(default_timeout_ms, description() + " to be counted");

@@ -21,6 +21,7 @@ struct Regex {
 };
 
 class FrameLocator;
+class Page;
 
 // A query for elements, resolved afresh at every use.
 //
@@ -105,6 +106,9 @@ public:
     // How the query reads in messages: get_by_role("link", name="장치 관리"). Frame hops are
     // not part of it, so a locator in the work frame reads as it would at the top.
     std::string description() const;
+
+    // The page this query runs in (for its keyboard).
+    Page page() const;
 
     Locator(std::shared_ptr<detail::PageSession> session, std::shared_ptr<const detail::Query> query);
 

@@ -40,6 +40,7 @@ std::optional<int> status_of(int raw) {
         (void)!write(report_fd, &err, sizeof err);
         _exit(127);
     }
+    signal(SIGPIPE, SIG_DFL);  // we ignore it for our own pipe writes; the child must not inherit that
     execv(program.c_str(), argv);
     int err = errno;
     (void)!write(report_fd, &err, sizeof err);
