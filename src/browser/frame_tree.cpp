@@ -69,13 +69,17 @@ void FrameTree::end_navigation(const std::string& frame_id) {
 
 void FrameTree::remove_frame(const std::string& frame_id) {
     frames_.erase(frame_id);
-    for (auto it = frames_.begin(); it != frames_.end();) {
-        // Children go with their parent.
-        if (!it->second.parent_id.empty() && !frames_.count(it->second.parent_id) &&
-            it->first != main_frame_) {
-            it = frames_.erase(it);
-        } else {
-            ++it;
+    // Descendants go with it.
+    for (bool removed = true; removed;) {
+        removed = false;
+        for (auto it = frames_.begin(); it != frames_.end();) {
+            const auto& parent = it->second.parent_id;
+            if (!parent.empty() && !frames_.count(parent)) {
+                it = frames_.erase(it);
+                removed = true;
+            } else {
+                ++it;
+            }
         }
     }
 }

@@ -8,11 +8,6 @@ namespace browser::detail {
 
 namespace {
 
-void send_all(PageSession& page, const std::vector<std::pair<std::string, nlohmann::json>>& commands,
-              const Deadline& deadline) {
-    for (const auto& [method, params] : commands) page.call(method, params, deadline);
-}
-
 nlohmann::json mouse_event(const char* type, double x, double y, int buttons) {
     nlohmann::json e{{"type", type}, {"x", x}, {"y", y}, {"buttons", buttons}};
     if (std::string(type) != "mouseMoved") {
@@ -45,11 +40,11 @@ void mouse_move(PageSession& page, double x, double y, const Deadline& deadline)
 }
 
 void mouse_click(PageSession& page, double x, double y, const Deadline& deadline) {
-    send_all(page,
-             {{"Input.dispatchMouseEvent", mouse_event("mouseMoved", x, y, 0)},
-              {"Input.dispatchMouseEvent", mouse_event("mousePressed", x, y, 1)},
-              {"Input.dispatchMouseEvent", mouse_event("mouseReleased", x, y, 0)}},
-             deadline);
+    // Sent together: each would otherwise wait for the renderer's frame-aligned acknowledgement.
+    page.call_all({{"Input.dispatchMouseEvent", mouse_event("mouseMoved", x, y, 0)},
+                   {"Input.dispatchMouseEvent", mouse_event("mousePressed", x, y, 1)},
+                   {"Input.dispatchMouseEvent", mouse_event("mouseReleased", x, y, 0)}},
+                  deadline);
 }
 
 void key_press(PageSession& page, const std::string& combo, const Deadline& deadline) {

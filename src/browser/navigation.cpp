@@ -48,7 +48,11 @@ void navigate(PageSession& page, const std::string& url, const Deadline& deadlin
         throw Error(error + " at " + url);
     }
     const std::string loader = result.value("loaderId", std::string());
-    if (loader.empty()) return;  // within the document: nothing to load
+    if (loader.empty()) {
+        // Within the document: nothing to load. Its event may still be on its way.
+        if (auto* frame = frames.find(frame_id)) frame->url = url;
+        return;
+    }
     bool cancelled = false;
     page.wait(
         lock,

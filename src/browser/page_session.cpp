@@ -58,18 +58,28 @@ void PageSession::enable_domains() {
 
 nlohmann::json PageSession::call(const std::string& method, const nlohmann::json& params,
                                  const Deadline& deadline) {
+    return std::move(call_all({{method, params}}, deadline).front());
+}
+
+std::vector<nlohmann::json> PageSession::call_all(
+    const std::vector<std::pair<std::string, nlohmann::json>>& commands, const Deadline& deadline) {
     auto& conn = connection();
     {
         std::lock_guard lock(conn.mutex());
         check_alive();
     }
-    auto reply = conn.start(method, params, session_id_);
-    {
-        std::unique_lock lock(conn.mutex());
-        wait(
-            lock, [&] { return reply->done; }, deadline);
+    std::vector<std::shared_ptr<Connection::Reply>> replies;
+    for (const auto& [method, params] : commands) replies.push_back(conn.start(method, params, session_id_));
+    std::vector<nlohmann::json> results;
+    for (const auto& reply : replies) {
+        {
+            std::unique_lock lock(conn.mutex());
+            wait(
+                lock, [&] { return reply->done; }, deadline);
+        }
+        results.push_back(conn.await(reply, deadline));
     }
-    return conn.await(reply, deadline);
+    return results;
 }
 
 nlohmann::json PageSession::call(const std::string& method, const nlohmann::json& params) {

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "browser/browser_process.h"
 #include "browser/frame_tree.h"
@@ -32,6 +34,9 @@ public:
     // A command on this page's session; fails at once when the page crashed or closed.
     nlohmann::json call(const std::string& method, const nlohmann::json& params, const Deadline& deadline);
     nlohmann::json call(const std::string& method, const nlohmann::json& params = nlohmann::json::object());
+    // Sends the commands one after the other without waiting in between, then waits for all.
+    std::vector<nlohmann::json> call_all(const std::vector<std::pair<std::string, nlohmann::json>>& commands,
+                                         const Deadline& deadline);
     void send(const std::string& method, const nlohmann::json& params);
 
     // With the connection's mutex held:

@@ -13,10 +13,6 @@ namespace {
 using Actions = BrowserTest;
 using Clock = std::chrono::steady_clock;
 
-std::string data_of(const browser::Locator& locator, const std::string& key) {
-    return locator.evaluate("(el, key) => el.dataset[key] || ''", key).get<std::string>();
-}
-
 TEST_F(Actions, AClickWaitsWhileAnOverlayCoversTheTarget) {
     open("/overlay.html");
     page().locator("#target").click({.timeout_ms = 10000});

@@ -42,6 +42,10 @@ protected:
     }
 
     browser::Page& page() { return *page_; }
+    // A data-* attribute the test pages set when something happened to the element.
+    static std::string data_of(const browser::Locator& locator, const std::string& key) {
+        return locator.evaluate("(el, key) => el.dataset[key] || ''", key).get<std::string>();
+    }
     // The ids of what a locator matches, in order.
     static std::vector<std::string> ids_of(const browser::Locator& locator) {
         std::vector<std::string> ids;

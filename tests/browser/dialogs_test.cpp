@@ -13,10 +13,6 @@ namespace {
 
 using Dialogs = BrowserTest;
 
-std::string data_of(const browser::Locator& locator, const std::string& key) {
-    return locator.evaluate("(el, key) => el.dataset[key] || ''", key).get<std::string>();
-}
-
 TEST_F(Dialogs, WithoutAHandlerEveryDialogIsDismissed) {
     open("/dialogs.html");
     page().locator("#alert").click({.timeout_ms = 10000});

@@ -10,18 +10,14 @@ namespace {
 
 using Frames = BrowserTest;
 
-std::string clicked(const browser::Locator& locator) {
-    return locator.evaluate("(el) => el.dataset.clicked || ''").get<std::string>();
-}
-
 TEST_F(Frames, QueriesAndClicksReachFramesOfAFrameset) {
     open("/frameset.html");
     auto work = page().frame_locator("frame[name=\"work\"]");
     work.get_by_role("button", "누르기").click({.timeout_ms = 10000});
-    EXPECT_EQ(clicked(work.locator("#press")), "yes");
+    EXPECT_EQ(data_of(work.locator("#press"), "clicked"), "yes");
     auto inner = work.frame_locator("iframe[name=\"inner\"]");
     inner.get_by_role("button", "안쪽 단추").click({.timeout_ms = 10000});
-    EXPECT_EQ(clicked(inner.locator("#deep")), "yes");
+    EXPECT_EQ(data_of(inner.locator("#deep"), "clicked"), "yes");
     EXPECT_EQ(page().frame_locator("[title=\"머리글 영역\"]").get_by_role("link", "작업 2로").count(), 1);
 }
 

@@ -88,6 +88,21 @@ TEST_F(Navigation, ActionsThatLoadNoDocumentReturnPromptly) {
     EXPECT_EQ(page().locator("#old").count(), 1);
 }
 
+TEST_F(Navigation, GotoThatLoadsNoDocumentFailsAndAFragmentReturnsAtOnce) {
+    open("/form.html");
+    EXPECT_THROW(page().goto_url(url("/no-content"), {.timeout_ms = 20000}), browser::Error);
+    try {
+        page().goto_url(url("/no-content"), {.timeout_ms = 20000});
+    } catch (const browser::TimeoutError& e) {
+        FAIL() << e.what();
+    } catch (const browser::Error&) {
+    }
+    EXPECT_EQ(page().locator("#old").count(), 1);
+    page().goto_url(url("/form.html#part"), {.timeout_ms = 20000});
+    EXPECT_EQ(page().url(), url("/form.html#part"));
+    EXPECT_EQ(page().locator("#old").count(), 1);
+}
+
 TEST_F(Navigation, GotoWaitsForASlowDocument) {
     page().goto_url(url("/slow-page?from=goto"));
     EXPECT_EQ(page().locator("#result").count(), 1);
