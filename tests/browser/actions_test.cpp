@@ -40,6 +40,13 @@ TEST_F(Actions, ACoveredTargetTimesOutSayingWhatWasAwaited) {
     }
 }
 
+TEST_F(Actions, AMovingTargetIsNeverStableButAForcedClickLands) {
+    open("/actions.html");
+    EXPECT_THROW(page().locator("#moving").hover({.timeout_ms = 1000}), browser::TimeoutError);
+    page().locator("#moving").click({.force = true, .timeout_ms = 5000});
+    EXPECT_EQ(data_of(page().locator("#moving"), "clicked"), "yes");
+}
+
 TEST_F(Actions, ClickScrollsAFarElementIntoView) {
     open("/actions.html");
     page().locator("#far").click({.timeout_ms = 5000});

@@ -422,6 +422,20 @@
     return a && b && a.x === b.x && a.y === b.y && a.width === b.width && a.height === b.height;
   }
 
+  // Stable: the same box in two animation frames. Two looks within one frame prove nothing
+  // (the page moves things only between frames), so a look before the next frame waits; a page
+  // that produces no frames at all is taken as still after 100 ms.
+  function isStable(rect, memory) {
+    const box = {x: rect.x, y: rect.y, width: rect.width, height: rect.height};
+    if (memory.box && !memory.framed && performance.now() - memory.boxAt < 100) return false;
+    const stable = sameRect(memory.box, box);
+    memory.box = box;
+    memory.boxAt = performance.now();
+    memory.framed = false;
+    requestAnimationFrame(() => { memory.framed = true; });
+    return stable;
+  }
+
   function selectAll(el) {
     el.focus();
     if (el.localName === 'input' || el.localName === 'textarea') {
@@ -455,10 +469,7 @@
     }
     if (action === 'scroll') return {status: 'done'};
     if (!forced) {
-      const box = {x: rect.x, y: rect.y, width: rect.width, height: rect.height};
-      const stable = sameRect(memory.box, box);
-      memory.box = box;
-      if (action !== 'fill' && !stable) return {reason: 'not stable'};
+      if (action !== 'fill' && !isStable(rect, memory)) return {reason: 'not stable'};
       if (action !== 'hover' && !isEnabled(el)) return {reason: 'not enabled'};
     }
     if (action === 'fill') {
