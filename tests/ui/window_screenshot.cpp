@@ -1,29 +1,18 @@
-// Shows the window as a user would see it after a run, and saves a screenshot of it:
+// Shows the window as a user would see it after a real run against the simulated printer
+// (headless browser), and saves a screenshot of it:
 //   xvfb-run -s "-screen 0 1280x1024x24" window_screenshot docs/window.png [WIDTH HEIGHT]
 // Runs on the platform the environment gives (an X server under xvfb-run), not offscreen.
 #include <QApplication>
+#include <QCheckBox>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
+#include "printer_sim/printer_sim.h"
 #include "ui/app.h"
 #include "ui/text_entry.h"
-
-namespace {
-
-void pretend_run(common::UILogger& log) {
-    log.log("접속: http://192.168.0.100/web/guest/ko/websys/webArch/mainFrame.cgi");
-    log.log("STEP: 로그인");
-    log.log("STEP: 주소록 열기");
-    log.log("STEP: 사용자 등록 1/3 홍길동");
-    log.log("STEP: 사용자 등록 2/3 김영희");
-    log.log("STEP: 사용자 등록 3/3 이철수");
-    log.log("STEP: 로그아웃");
-}
-
-}  // namespace
 
 int main(int argc, char* argv[]) {
     if (argc != 2 && argc != 4) {
@@ -31,10 +20,9 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     QApplication application(argc, argv);
+    printer_sim::Simulator printer;
     ui::AppSeams seams;
-    seams.discover_printers = [] { return std::vector<std::string>{"192.168.0.100", "192.168.0.120"}; };
-    seams.run_register = [](const std::string&, const std::string&, const std::string&,
-                            const common::UserList&, bool, common::UILogger& log) { pretend_run(log); };
+    seams.discover_printers = [&] { return std::vector<std::string>{printer.address()}; };
     seams.show_info = [](const std::string&, const std::string&) {};
     seams.show_error = [](const std::string&, const std::string&) {};
     ui::App window(std::move(seams));
@@ -47,7 +35,7 @@ int main(int argc, char* argv[]) {
         window.rows[i].name_var->setText(QString::fromUtf8(people[i][0]));
         window.rows[i].email_var->setText(QString::fromUtf8(people[i][1]));
     }
-    window.admin_pw_var->setText(QStringLiteral("password"));
+    window.headful_var->setChecked(false);
     if (argc == 4) window.resize(std::atoi(argv[2]), std::atoi(argv[3]));
     window.show();
     window.on_run();
