@@ -1,7 +1,18 @@
-#include "common/ui_logger.h"
+#include <QApplication>
 
-int main() {
-    common::UILogger log;
-    log.log("scan-addressbook: 창은 아직 준비 중입니다.");
-    return 0;
+#include "ui/app.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+int main(int argc, char* argv[]) {
+#ifdef _WIN32
+    // The run log writes UTF-8 to standard output.
+    SetConsoleOutputCP(CP_UTF8);
+#endif
+    QApplication application(argc, argv);
+    ui::App window;
+    window.show();
+    return application.exec();
 }

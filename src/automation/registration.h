@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/ui_logger.h"
 #include "common/user_entry.h"
@@ -22,5 +23,10 @@ std::optional<SystemBrowser> find_system_browser();
 // run and reaches the caller unchanged (browser::TimeoutError stays one).
 void run_register(const std::string& ip, const std::string& admin_id, const std::string& admin_pw,
                   const common::UserList& users, bool headful, common::UILogger& log);
+
+// run_register over another table of browser candidates than this PC's (for tests).
+void run_register_with(const std::vector<SystemBrowser>& candidates, const std::string& ip,
+                       const std::string& admin_id, const std::string& admin_pw,
+                       const common::UserList& users, bool headful, common::UILogger& log);
 
 }  // namespace automation

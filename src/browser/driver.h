@@ -14,10 +14,13 @@ class ContextState;
 
 class BrowserContext {
 public:
+    // A new tab at about:blank, attached over its own protocol session.
     Page new_page();
+    // Disposes of the context and its pages; a no-op when the browser has gone.
     void close();
 
-    BrowserContext(std::shared_ptr<detail::BrowserProcess> browser, std::shared_ptr<detail::ContextState> state);
+    BrowserContext(std::shared_ptr<detail::BrowserProcess> browser,
+                   std::shared_ptr<detail::ContextState> state);
 
 private:
     std::shared_ptr<detail::BrowserProcess> browser_;
@@ -28,9 +31,12 @@ class Browser {
 public:
     // An isolated context: no cookies or storage shared with any other.
     BrowserContext new_context();
-    // Asks the browser to quit, and ends it if it does not.
+    // Asks the browser to quit (Browser.close), gives it 5 s, then kills it; then removes its
+    // profile. Later calls on anything of this browser fail with Error.
     void close();
     bool is_connected() const;
+    // The browser's main process, for diagnostics and tests.
+    long process_id() const;
 
     explicit Browser(std::shared_ptr<detail::BrowserProcess> process);
 
@@ -38,8 +44,18 @@ private:
     std::shared_ptr<detail::BrowserProcess> process_;
 };
 
-// Owns every browser it launched. stop() and the destructor end them, close their pipes and
-// remove their temporary profiles.
+// Owns every browser it launched. stop() and the destructor end them (as Browser::close
+// does: asked first, killed after 5 s), close their pipes and remove their temporary profiles.
+//
+// launch() starts `executable` with a fresh profile folder private to the user
+// (--user-data-dir), --remote-debugging-pipe (no TCP port is ever opened), --headless
+// exactly when asked, the quiet-profile switches, --no-sandbox only when running as root on
+// Linux, and about:blank; it returns once the browser answered its first command, and fails
+// with Error when the program cannot be started or exits first.
+//
+// Threads: each browser has one reader thread; every other call runs on the caller's thread,
+// and waits call the idle hook there. The browser is tied to the thread that launched it
+// (on Linux it gets SIGKILL when that thread ends), so launch and use it from one thread.
 class Driver {
 public:
     Driver();

@@ -4,7 +4,9 @@
 
 namespace browser {
 
-// Every failure of the browser layer.
+// Every failure of the browser layer. When the browser exits or crashes, every pending and
+// later call fails with "browser closed: …"; when a page crashes, its calls fail with
+// "the page crashed".
 class Error : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -17,12 +17,38 @@ struct Query;
 // A regular expression in the page's own (ECMAScript) dialect, tested against element text.
 struct Regex {
     std::string pattern;
-    std::string flags;  // e.g. "i"
+    std::string flags = {};  // e.g. "i"; defaulted so that Regex{"완료"} reads cleanly
 };
 
 class FrameLocator;
+class Page;
 
-// A query for elements, resolved afresh at every use. Actions need exactly one match.
+// A query for elements, resolved afresh at every use.
+//
+// Matching (all in the page, in our isolated world of the frame):
+// - locator(css) and get_by_* on a locator search the descendants of each element it matched
+//   (not those elements themselves); results come in document order without repeats.
+// - get_by_role: implicit roles from the element (a[href] link; button and input buttons
+//   button; input[type=checkbox] checkbox; …) or the first token of `role`. The name is the
+//   accessible name (aria-labelledby, aria-label, labels, input button value, image alt,
+//   content, title) and matches as a case-insensitive substring after white space is
+//   trimmed and collapsed; an empty name matches every element of the role. Elements hidden
+//   by display:none, visibility:hidden or aria-hidden never match.
+// - get_by_text: the innermost elements whose text (white space collapsed and trimmed; no
+//   script, style or head; input buttons by value) contains the needle, case-insensitively.
+//   A Regex is tested against that same normalised text ("g" and "y" flags are ignored).
+//   Hidden elements do match, as in Playwright: wait_for() then waits for them to show.
+// - get_by_title: the title attribute, matched as names are.
+// - filter_has_text keeps the elements whose text contains the needle anywhere inside.
+// - "xpath=…" (or a selector starting with "//" or "..") is evaluated with each matched
+//   element as the context node; only elements are kept.
+//
+// Strictness: count() and is_visible() take any number of matches. Every other call needs
+// exactly one and fails at once with "strict mode violation: … resolved to N elements".
+//
+// Time-outs: every waiting call ends with TimeoutError("Timeout {N}ms exceeded waiting for
+// {description} to be {state}"); a time-out of 0 waits without limit. The browser closing or
+// the page crashing fails the call at once with Error.
 class Locator {
 public:
     Locator first() const;
@@ -35,23 +61,54 @@ public:
     Locator get_by_text(const Regex& regex) const;
     Locator get_by_title(const std::string& title) const;
 
+    // How many elements match now. Waits only for the query's frame to be there and loaded
+    // (up to the default time-out), never for elements.
     int count() const;
+    // Visible: a non-empty box and visibility "visible". Hidden also holds when nothing matches.
     void wait_for(WaitOptions options = {}) const;
+    // Click and check wait until the element is visible, stable (the same box in two
+    // animation frames), enabled and the one a click at its centre would reach (also through
+    // the frames above it), scroll it into view when needed, and press and release the left
+    // button at the centre of its first box. Hover is the same without enabled, and only moves
+    // the mouse there. A forced action skips visible, stable, enabled and the hit test, but
+    // still waits for the element and for a box to click (so display:none keeps it waiting),
+    // and scrolls it into view.
+    //
+    // A click (or check) that starts a navigation in any frame returns once the new document
+    // has reached DOMContentLoaded, or the navigation failed or was cancelled, all within
+    // the same time-out.
     void click(ClickOptions options = {}) const;
     void hover(ClickOptions options = {}) const;
+    // Returns at once on a ticked check box or radio button; otherwise clicks it and fails
+    // with Error if it is still not ticked. An element that is neither fails with Error.
     void check(ClickOptions options = {}) const;
+    // Waits until the field is visible, enabled and not read-only, focuses it, selects its
+    // text and types `value` over it with Input.insertText (so maxlength and input events
+    // behave as for a person); an empty value deletes the selection. An element that cannot
+    // take text (not an input of a text type, textarea or contenteditable) fails at once.
     void fill(const std::string& value, TimeoutOptions options = {}) const;
+    // The value of an input, textarea or select; any other element fails with Error.
     std::string input_value(TimeoutOptions options = {}) const;
+    // Whether the first match (in document order) is visible now; false when none matches.
+    // Does not wait.
     bool is_visible() const;
+    // Not disabled (itself, through a disabled fieldset, or aria-disabled). Waits for the element.
     bool is_enabled(TimeoutOptions options = {}) const;
+    // Waits for the element to have a box, and scrolls it to the centre of the view when it
+    // is not wholly in view. It does not wait for visibility.
     void scroll_into_view_if_needed(TimeoutOptions options = {}) const;
     // Runs `js`, a function expression `(element, arg) => …`, on the element; returns its
-    // JSON-serialisable result.
+    // JSON-serialisable result (a promise is awaited). It runs in our isolated world: it sees
+    // the page's DOM, not the page's own script variables. A script error fails with Error.
     nlohmann::json evaluate(const std::string& js, const nlohmann::json& arg = nullptr,
                             TimeoutOptions options = {}) const;
 
-    // How the query reads in messages: get_by_role("link", name="장치 관리").
+    // How the query reads in messages: get_by_role("link", name="장치 관리"). Frame hops are
+    // not part of it, so a locator in the work frame reads as it would at the top.
     std::string description() const;
+
+    // The page this query runs in (for its keyboard).
+    Page page() const;
 
     Locator(std::shared_ptr<detail::PageSession> session, std::shared_ptr<const detail::Query> query);
 
@@ -60,8 +117,12 @@ private:
     std::shared_ptr<const detail::Query> query_;
 };
 
-// A frame addressed by the element that hosts it; found again at every use, so it keeps
-// working after the frame or the whole page navigated.
+// A frame addressed by the element that hosts it (a frame of a frameset or an iframe); found
+// again at every use, so it keeps working after the frame or the whole page navigated. A
+// host matching several elements fails with a strict mode violation; one that is not a
+// frame element fails with Error. While the frame is on its way to a new document's
+// DOMContentLoaded, queries in it wait. Frames that Chromium runs in another process (a
+// cross-site iframe) are not reached: queries there time out.
 class FrameLocator {
 public:
     Locator locator(const std::string& selector) const;

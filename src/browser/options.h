@@ -4,6 +4,7 @@
 
 namespace browser {
 
+// Time-outs are in milliseconds; 0 means no limit.
 inline constexpr int default_timeout_ms = 30000;
 
 enum class ElementState { attached, detached, visible, hidden };
@@ -13,7 +14,7 @@ struct WaitOptions {
     int timeout_ms = default_timeout_ms;
 };
 
-// Click, hover and check. A forced action skips the actionability checks.
+// Click, hover and check. A forced action skips the actionability checks (see Locator::click).
 struct ClickOptions {
     bool force = false;
     int timeout_ms = default_timeout_ms;

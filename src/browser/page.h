@@ -14,10 +14,12 @@ class PageSession;
 struct DialogState;
 }  // namespace detail
 
-// A JavaScript dialog the page opened (alert, confirm, prompt, beforeunload).
+// A JavaScript dialog the page opened (alert, confirm, prompt, beforeunload). The answer is
+// sent when the handler returns. Dismissing a beforeunload dialog keeps the page, so the
+// navigation that asked is cancelled (an action that caused it returns).
 class Dialog {
 public:
-    std::string type() const;     // "alert", "confirm", "prompt" or "beforeunload"
+    std::string type() const;  // "alert", "confirm", "prompt" or "beforeunload"
     std::string message() const;
     void accept(const std::string& prompt_text = {});
     void dismiss();
@@ -30,7 +32,10 @@ private:
 
 class Keyboard {
 public:
-    // A key by its name ("Tab", "Enter", "Escape", "a"), as real key events.
+    // A key by its name ("Tab", "Enter", "Escape", "Backspace", "Delete", "Arrow…", "Home",
+    // "End", "PageUp", "PageDown", "F1"…"F12", a letter or digit), optionally with modifiers
+    // ("Shift+Tab"), as real key-down and key-up events to the focused element. Like a click,
+    // it returns only once a navigation it started (Enter in a form) has loaded.
     void press(const std::string& key) const;
 
     explicit Keyboard(std::shared_ptr<detail::PageSession> session);
@@ -41,12 +46,20 @@ private:
 
 class Page {
 public:
-    // Opens `url` and waits for the new document's DOMContentLoaded.
+    // Opens `url` and waits for the new document's DOMContentLoaded. A navigation the browser
+    // refuses fails at once with Error("{browser's error text} at {url}"), e.g.
+    // "net::ERR_CONNECTION_REFUSED at http://127.0.0.1:1/"; one that ends without a document
+    // (cancelled, a download, 204) fails with Error too; a change of the fragment only returns
+    // at once. The time-out reads "… waiting for goto_url("{url}") to load".
     void goto_url(const std::string& url, TimeoutOptions options = {});
+    // The main frame's address, as last reported by the browser.
     std::string url() const;
 
     // The handler sees every dialog as it opens and must accept or dismiss it; a dialog the
     // handler leaves unanswered is dismissed. Without a handler dialogs are dismissed.
+    // The handler runs on the connection's reader thread, since the page stalls until the
+    // dialog is answered: it must only look at the dialog and answer it. Other browser calls
+    // made from it fail with Error, and an exception it throws dismisses the dialog.
     void on_dialog(std::function<void(Dialog&)> handler);
 
     Keyboard keyboard() const;
@@ -58,6 +71,7 @@ public:
     Locator get_by_title(const std::string& title) const;
     FrameLocator frame_locator(const std::string& selector) const;
 
+    // Closes the page; later calls on it fail with Error.
     void close();
 
     explicit Page(std::shared_ptr<detail::PageSession> session);

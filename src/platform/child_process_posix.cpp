@@ -32,13 +32,15 @@ std::optional<int> status_of(int raw) {
     // Move the pipe ends out of the way first, so dup2 onto 3 and 4 cannot clobber them.
     int in = fcntl(to_child_read, F_DUPFD, 10);
     int out = fcntl(from_child_write, F_DUPFD, 10);
-    int null_fd = open("/dev/null", O_RDWR);
+    // Also above 4: opened as the lowest free fd, it could be 3 or 4 and be clobbered below.
+    int null_fd = fcntl(open("/dev/null", O_RDWR), F_DUPFD, 10);
     if (in < 0 || out < 0 || null_fd < 0 || dup2(in, 3) < 0 || dup2(out, 4) < 0 || dup2(null_fd, 0) < 0 ||
         dup2(null_fd, 1) < 0 || dup2(null_fd, 2) < 0) {
         int err = errno;
         (void)!write(report_fd, &err, sizeof err);
         _exit(127);
     }
+    signal(SIGPIPE, SIG_DFL);  // we ignore it for our own pipe writes; the child must not inherit that
     execv(program.c_str(), argv);
     int err = errno;
     (void)!write(report_fd, &err, sizeof err);

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,9 +33,18 @@ std::optional<CapturedRun> run_captured(const std::filesystem::path& program,
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, out.write.native(), 1);
     posix_spawn_file_actions_adddup2(&actions, out.write.native(), 2);
+    // We ignore SIGPIPE for our own pipe writes; the child gets the default back.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t default_signals;
+    sigemptyset(&default_signals);
+    sigaddset(&default_signals, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &default_signals);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t pid = -1;
     // posix_spawnp searches PATH like a shell would, without a shell.
-    const int err = posix_spawnp(&pid, storage[0].c_str(), &actions, nullptr, argv.data(), environ);
+    const int err = posix_spawnp(&pid, storage[0].c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     out.write.close();
     if (err != 0) return std::nullopt;

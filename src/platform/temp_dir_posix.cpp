@@ -15,18 +15,6 @@ TempDir::TempDir(const std::string& prefix) {
     path_ = pattern;
 }
 
-TempDir::TempDir(TempDir&& other) noexcept : path_(std::exchange(other.path_, {})) {}
-
-TempDir& TempDir::operator=(TempDir&& other) noexcept {
-    if (this != &other) {
-        remove();
-        path_ = std::exchange(other.path_, {});
-    }
-    return *this;
-}
-
-TempDir::~TempDir() { remove(); }
-
 bool TempDir::remove() {
     if (path_.empty()) return true;
     std::error_code ec;

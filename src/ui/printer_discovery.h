@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ui {
@@ -8,5 +9,16 @@ namespace ui {
 // The IPv4 addresses of the printer ports installed on this PC, without repeats, in character
 // order. Never fails: anything that goes wrong gives the empty list.
 std::vector<std::string> get_installed_printer_ips();
+
+// The steps below it, open for tests.
+
+// Decodes raw program output as UTF-8 (bytes that do not decode are dropped), keeps the lines
+// that are wholly an address of four groups of one to three digits once trimmed, and returns
+// them without repeats in character order.
+std::vector<std::string> printer_ips_from_output(std::string_view raw_output);
+
+// The host of each network device URI in `lpstat -v` output ("device for Q: socket://H:9100"),
+// one a line, for printer_ips_from_output.
+std::string device_hosts_from_lpstat(std::string_view lpstat_output);
 
 }  // namespace ui

@@ -1,11 +1,11 @@
+#include "common/ui_logger.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "common/ui_logger.h"
 
 namespace {
 

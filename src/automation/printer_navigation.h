@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+#include "browser/locator.h"
+#include "browser/page.h"
+#include "common/ui_logger.h"
+
+namespace automation {
+
+// The two frames of the printer's frame set. Both are queries, found again at every use, so
+// they survive the reloads that login and every navigation cause.
+struct PrinterFrames {
+    browser::FrameLocator header_frame;
+    browser::FrameLocator work_frame;
+};
+
+// The one way every click on the printer's pages is made: wait, scroll, click, and on a failed
+// click one forced retry. One call may take up to four times `timeout`.
+void safe_click(const browser::Locator& locator, common::UILogger& log, const std::string& label,
+                bool force = false, int timeout = 25000);
+
+// Opens the printer's main page, logs in and opens the address book; the work frame then
+// shows a ready list. The credentials are typed only: never logged, never read back.
+PrinterFrames ricoh_login_navigate(browser::Page& page, common::UILogger& log, const std::string& ip,
+                                   const std::string& admin_id, const std::string& admin_pw);
+
+void goto_addressbook(const browser::FrameLocator& work_frame, common::UILogger& log);
+
+// Ready when the list shows "완료됨", else something with "완료", else the "사용자 추가" link;
+// each stage has `timeout_ms` of its own.
+void wait_completed_or_ready(const browser::FrameLocator& work_frame, common::UILogger& log,
+                             int timeout_ms = 40000);
+
+void wait_addressbook_ready(const browser::FrameLocator& work_frame, common::UILogger& log,
+                            int timeout_ms = 25000);
+
+void click_refresh_and_wait(const browser::FrameLocator& work_frame, common::UILogger& log,
+                            int timeout_ms = 40000);
+
+// Never fails: a printer that already ended the session leaves only a caution line.
+void ricoh_logout(const browser::FrameLocator& header_frame, common::UILogger& log);
+
+}  // namespace automation

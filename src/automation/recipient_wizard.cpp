@@ -1,0 +1,227 @@
+#include "automation/recipient_wizard.h"
+
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <stdexcept>
+
+#include "automation/printer_navigation.h"
+#include "common/text.h"
+
+namespace automation {
+
+namespace {
+
+constexpr int wizard_click_ms = 25000;
+constexpr int name_field_ms = 15000;
+constexpr int sender_box_ms = 3000;
+constexpr int extra_step_ms = 2500;
+constexpr int email_box_ms = 5000;
+constexpr int email_row_ms = 8000;
+constexpr int email_field_ms = 8000;
+constexpr int verify_ms = 15000;
+
+// Label texts of the e-mail field across printer models, most specific first.
+constexpr std::array<const char*, 5> email_labels = {"이메일 주소(필수)", "이메일 주소", "E-mail Address",
+                                                     "Email Address", "Email"};
+constexpr const char* text_fields = "input[type='text'], input[type='email'], textarea";
+
+// The seven fields of a dump record, in order; a password's value never leaves the page.
+constexpr const char* input_record_js = R"JS((el) => {
+    const text = (v) => (v === undefined || v === null) ? '' : String(v);
+    const isPassword = text(el.type).toLowerCase() === 'password';
+    return [el.tagName, el.type, el.name, el.id, el.placeholder, isPassword ? '' : el.value, el.className]
+        .map(text);
+})JS";
+
+constexpr std::array<const char*, 7> input_record_keys = {"tag",         "type",  "name",     "id",
+                                                          "placeholder", "value", "className"};
+
+std::string format_input_record(const nlohmann::json& fields) {
+    std::string out = "{";
+    for (std::size_t i = 0; i < input_record_keys.size(); ++i) {
+        if (i) out += ", ";
+        const std::string value =
+            i < fields.size() && fields[i].is_string() ? fields[i].get<std::string>() : "";
+        out += std::string("'") + input_record_keys[i] + "': '" + value + "'";
+    }
+    return out + "}";
+}
+
+browser::Locator next_button(const browser::FrameLocator& work_frame) {
+    return work_frame.get_by_role("button", "다음으로 이동");
+}
+
+// The first text field of `container`, if it is there, becomes visible and is enabled.
+std::optional<browser::Locator> usable_field_in(const browser::Locator& container) {
+    if (container.count() == 0) return std::nullopt;
+    browser::Locator field = container.locator(text_fields).first();
+    if (field.count() == 0) return std::nullopt;
+    field.wait_for({.timeout_ms = email_field_ms});
+    if (!field.is_enabled()) return std::nullopt;
+    return field;
+}
+
+std::optional<browser::Locator> email_field_by_row(const browser::FrameLocator& work_frame,
+                                                   common::UILogger& log) {
+    for (const char* label : email_labels) {
+        try {
+            // The first row in document order: an outer layout row enclosing the label counts.
+            if (auto field = usable_field_in(work_frame.locator("tr").filter_has_text(label).first())) {
+                log.log(std::string("✅ 이메일 입력칸 탐지: tr:has-text('") + label + "') 내부");
+                return field;
+            }
+        } catch (const std::exception&) {
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<browser::Locator> email_field_near_label(const browser::FrameLocator& work_frame,
+                                                       common::UILogger& log) {
+    for (const char* label : email_labels) {
+        try {
+            const browser::Locator container = work_frame.get_by_text(label)
+                                                   .first()
+                                                   .locator("xpath=ancestor::tr[1] | ancestor::td[1]")
+                                                   .first();
+            if (auto field = usable_field_in(container)) {
+                log.log(std::string("✅ 이메일 입력칸 탐지: text '") + label + "' 주변(ancestor) 내부");
+                return field;
+            }
+        } catch (const std::exception&) {
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<browser::Locator> last_usable_text_field(const browser::FrameLocator& work_frame,
+                                                       common::UILogger& log) {
+    const browser::Locator fields = work_frame.locator(text_fields);
+    for (int i = fields.count() - 1; i >= 0; --i) {
+        try {
+            browser::Locator candidate = fields.nth(i);
+            if (candidate.is_visible() && candidate.is_enabled()) {
+                log.log("⚠️ 이메일 입력칸 fallback(마지막 visible textbox): index=" +
+                        std::to_string(i));
+                return candidate;
+            }
+        } catch (const std::exception&) {
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void add_email_recipient(const browser::FrameLocator& work_frame, common::UILogger& log,
+                         const std::string& entry_name, const std::string& email) {
+    log.log("등록 시작: 이름='" + entry_name + "', 이메일='" + email + "'");
+    safe_click(work_frame.get_by_role("link", "사용자 추가"), log, "사용자 추가", true, wizard_click_ms);
+
+    robust_check_email_recipient(work_frame, log);
+    safe_click(next_button(work_frame), log, "다음(유형 선택 완료)", true, wizard_click_ms);
+
+    const browser::Locator name_field = work_frame.locator("input[name=\"entryNameIn\"]").first();
+    name_field.wait_for({.timeout_ms = name_field_ms});
+    fill_and_verify(name_field, entry_name, log, "이름", &work_frame);
+    safe_click(next_button(work_frame), log, "다음(이름 완료)", true, wizard_click_ms);
+
+    const browser::Locator email_field = find_email_input_by_label(work_frame, log);
+    fill_and_verify(email_field, email, log, "이메일", &work_frame);
+    try {
+        work_frame.get_by_role("checkbox", "수신처와 발신자로 모두 등록")
+            .check({.timeout_ms = sender_box_ms});
+        log.log("체크: 수신처와 발신자로 모두 등록");
+    } catch (const std::exception&) {
+        log.log("주의: '수신처와 발신자로 모두 등록' 옵션 없음(모델별 상이)");
+    }
+    safe_click(next_button(work_frame), log, "다음(이메일 완료)", true, wizard_click_ms);
+
+    // Only some models have one more page before the confirmation.
+    try {
+        safe_click(next_button(work_frame), log, "다음(추가 STEP)", true, extra_step_ms);
+    } catch (const std::exception&) {
+    }
+    safe_click(work_frame.get_by_role("button", "확인"), log, "확인(등록 완료)", true, wizard_click_ms);
+    wait_addressbook_ready(work_frame, log, 25000);
+}
+
+void robust_check_email_recipient(const browser::FrameLocator& work_frame, common::UILogger& log) {
+    log.log("STEP: '이메일 수신처' 체크 시도");
+    try {
+        const browser::Locator box = work_frame.get_by_role("checkbox", "이메일 수신처");
+        box.wait_for({.timeout_ms = email_box_ms});
+        box.check();
+        log.log("✅ 체크 성공: role checkbox(name='이메일 수신처')");
+        return;
+    } catch (const std::exception&) {
+        log.log("role checkbox 실패 → tr 기반 재시도");
+    }
+    // Models whose box has no accessible name: the box in the row that carries the text.
+    const browser::Locator row = work_frame.locator("tr").filter_has_text("이메일 수신처").first();
+    row.wait_for({.timeout_ms = email_row_ms});
+    row.locator("input[type='checkbox']").first().check();
+    log.log("✅ 체크 성공: tr:has-text('이메일 수신처') 내부 checkbox");
+}
+
+browser::Locator find_email_input_by_label(const browser::FrameLocator& work_frame, common::UILogger& log) {
+    if (auto field = email_field_by_row(work_frame, log)) return *field;
+    if (auto field = email_field_near_label(work_frame, log)) return *field;
+    if (auto field = last_usable_text_field(work_frame, log)) return *field;
+    dump_inputs(work_frame, log);
+    throw std::runtime_error("이메일 입력칸을 찾지 못했습니다(라벨 기반 탐색 실패).");
+}
+
+void fill_and_verify(const browser::Locator& locator, const std::string& value, common::UILogger& log,
+                     const std::string& label, const browser::FrameLocator* work_frame) {
+    locator.wait_for({.timeout_ms = verify_ms});
+    try {
+        locator.scroll_into_view_if_needed({.timeout_ms = verify_ms});
+    } catch (const std::exception&) {
+    }
+    locator.click();
+    locator.fill(value);
+    try {
+        locator.page().keyboard().press("Tab");
+    } catch (const std::exception&) {
+    }
+    std::string current;
+    try {
+        current = locator.input_value();
+    } catch (const std::exception&) {
+        current.clear();
+    }
+    if (current.empty() || common::trim(current) != common::trim(value)) {
+        log.log("❌ " + label + " 입력 검증 실패. 현재값='" + current + "' 기대값='" + value + "'");
+        if (work_frame) dump_inputs(*work_frame, log);
+        throw std::runtime_error(label + " 입력 실패(값이 비었거나 다름). 현재값='" + current + "'");
+    }
+    log.log("✅ " + label + " 입력 검증 OK");
+}
+
+void dump_inputs(const browser::FrameLocator& work_frame, common::UILogger& log, int limit) {
+    try {
+        const browser::Locator inputs = work_frame.locator("input, textarea");
+        const int count = inputs.count();
+        log.log("[디버그] input/textarea 후보 개수 = " + std::to_string(count));
+        for (int i = 0; i < std::min(count, limit); ++i) {
+            const browser::Locator input = inputs.nth(i);
+            try {
+                if (!input.is_visible()) continue;
+            } catch (const std::exception&) {
+                continue;
+            }
+            const std::string index = std::to_string(i);
+            try {
+                log.log("[디버그] #" + index + " " + format_input_record(input.evaluate(input_record_js)));
+            } catch (const std::exception&) {
+                log.log("[디버그] #" + index + " (정보 읽기 실패)");
+            }
+        }
+    } catch (const std::exception&) {
+        log.log("[디버그] 후보 덤프 실패");
+    }
+}
+
+}  // namespace automation

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "browser/locator.h"
+#include "common/ui_logger.h"
+
+namespace automation {
+
+// Walks the printer's add-user wizard once, from the ready list back to the ready list.
+void add_email_recipient(const browser::FrameLocator& work_frame, common::UILogger& log,
+                         const std::string& entry_name, const std::string& email);
+
+void robust_check_email_recipient(const browser::FrameLocator& work_frame, common::UILogger& log);
+
+// The e-mail field of the wizard's e-mail page, found by its label text, else the last usable
+// text field; dumps the inputs and fails when there is none.
+browser::Locator find_email_input_by_label(const browser::FrameLocator& work_frame, common::UILogger& log);
+
+// Types `value` and proves the field holds it (white space around it aside). When `work_frame`
+// is given, a failed check dumps that frame's inputs before failing.
+void fill_and_verify(const browser::Locator& locator, const std::string& value, common::UILogger& log,
+                     const std::string& label, const browser::FrameLocator* work_frame = nullptr);
+
+// Writes the visible inputs of the frame to the log, for diagnosis; never fails.
+// Password fields are listed without their value.
+void dump_inputs(const browser::FrameLocator& work_frame, common::UILogger& log, int limit = 60);
+
+}  // namespace automation

@@ -1,0 +1,123 @@
+// Locator calls that wait for their element and act on it.
+#include "browser/errors.h"
+#include "browser/input.h"
+#include "browser/locator.h"
+#include "browser/navigation.h"
+#include "browser/query.h"
+#include "browser/resolve.h"
+#include "browser/world.h"
+
+namespace browser {
+
+using detail::Deadline;
+
+namespace {
+
+const char* state_name(ElementState state) {
+    switch (state) {
+        case ElementState::attached:
+            return "attached";
+        case ElementState::detached:
+            return "detached";
+        case ElementState::visible:
+            return "visible";
+        case ElementState::hidden:
+            return "hidden";
+    }
+    return "visible";
+}
+
+// Waits until the element is ready for `action` (see locator.h) and returns the click point.
+detail::InPageResult wait_actionable(detail::PageSession& page, const detail::Query& query,
+                                     const char* action, bool force, const Deadline& deadline) {
+    return detail::run_query(page, query, {{"kind", "action"}, {"action", action}, {"force", force}},
+                             deadline);
+}
+
+void click_and_follow(detail::PageSession& page, const detail::InPageResult& target, const Deadline& deadline,
+                      const std::string& description) {
+    detail::NavigationWatch watch(page);
+    detail::mouse_click(page, target.value.value("x", 0.0), target.value.value("y", 0.0), deadline);
+    auto follow = deadline;
+    follow.what = "the navigation started by clicking " + description;
+    watch.finish(target.frame_id, follow);
+}
+
+}  // namespace
+
+void Locator::wait_for(WaitOptions options) const {
+    const auto deadline =
+        Deadline::in(options.timeout_ms, description() + " to be " + state_name(options.state));
+    detail::run_query(*session_, *query_, {{"kind", "wait"}, {"state", state_name(options.state)}}, deadline);
+}
+
+void Locator::click(ClickOptions options) const {
+    const auto deadline = Deadline::in(options.timeout_ms, description() + " to be clickable");
+    auto target = wait_actionable(*session_, *query_, "click", options.force, deadline);
+    click_and_follow(*session_, target, deadline, description());
+}
+
+void Locator::hover(ClickOptions options) const {
+    const auto deadline = Deadline::in(options.timeout_ms, description() + " to be hoverable");
+    auto target = wait_actionable(*session_, *query_, "hover", options.force, deadline);
+    detail::mouse_move(*session_, target.value.value("x", 0.0), target.value.value("y", 0.0), deadline);
+}
+
+void Locator::check(ClickOptions options) const {
+    const auto deadline = Deadline::in(options.timeout_ms, description() + " to be checkable");
+    auto target = wait_actionable(*session_, *query_, "check", options.force, deadline);
+    if (target.value.value("checked", false)) return;
+    click_and_follow(*session_, target, deadline, description());
+    auto state = detail::run_query(*session_, *query_, {{"kind", "checked"}}, deadline);
+    if (!state.value.value("checked", false)) {
+        throw Error("clicking " + description() + " did not tick it");
+    }
+}
+
+void Locator::fill(const std::string& value, TimeoutOptions options) const {
+    const auto deadline = Deadline::in(options.timeout_ms, description() + " to be editable");
+    wait_actionable(*session_, *query_, "fill", false, deadline);
+    // The old text is selected now; typing replaces it, and Delete clears it.
+    if (value.empty()) {
+        detail::key_press(*session_, "Delete", deadline);
+    } else {
+        detail::insert_text(*session_, value, deadline);
+    }
+}
+
+void Locator::scroll_into_view_if_needed(TimeoutOptions options) const {
+    const auto deadline = Deadline::in(options.timeout_ms, description() + " to be scrolled into view");
+    wait_actionable(*session_, *query_, "scroll", true, deadline);
+}
+
+std::string Locator::input_value(TimeoutOptions options) const {
+    const auto deadline = Deadline::in(options.timeout_ms, description() + " to be attached");
+    return detail::run_query(*session_, *query_, {{"kind", "value"}}, deadline)
+        .value.value("value", std::string());
+}
+
+bool Locator::is_enabled(TimeoutOptions options) const {
+    const auto deadline = Deadline::in(options.timeout_ms, description() + " to be attached");
+    return detail::run_query(*session_, *query_, {{"kind", "enabled"}}, deadline)
+        .value.value("enabled", false);
+}
+
+nlohmann::json Locator::evaluate(const std::string& js, const nlohmann::json& arg,
+                                 TimeoutOptions options) const {
+    const auto deadline = Deadline::in(options.timeout_ms, description() + " to be attached");
+    nlohmann::json value;
+    detail::retry_until(*session_, deadline, [&] {
+        auto element = detail::run_query(*session_, *query_, {{"kind", "handle"}}, deadline);
+        struct Release {
+            detail::PageSession& page;
+            const std::string& id;
+            ~Release() { detail::release_object(page, id); }
+        } release{*session_, element.object_id};
+        value = detail::call_on_object(*session_, element.object_id,
+                                       "function(el, arg) { return (" + js + ")(el, arg); }", arg, deadline);
+        return true;
+    });
+    return value;
+}
+
+}  // namespace browser

@@ -1,0 +1,73 @@
+#include "browser/browser_process.h"
+
+#include <system_error>
+
+#include "browser/idle_hook.h"
+#include "browser/launch_args.h"
+
+namespace browser::detail {
+
+namespace {
+// How long a browser asked to quit may take before it is killed.
+constexpr auto quit_grace = std::chrono::milliseconds(5000);
+}  // namespace
+
+BrowserProcess::BrowserProcess(platform::TempDir profile, platform::DevToolsProcess started)
+    : profile_(std::move(profile)),
+      process_(std::move(started.process)),
+      pid_(process_.id()),
+      connection_(std::make_unique<Connection>(std::move(started.to_child), std::move(started.from_child))) {}
+
+std::shared_ptr<BrowserProcess> BrowserProcess::launch(const LaunchOptions& options) {
+    platform::TempDir profile("scan-addressbook-profile-");
+    const auto args = launch_args(options, profile.path());
+    platform::DevToolsProcess started;
+    try {
+        started = platform::start_with_devtools_pipes(options.executable, args);
+    } catch (const std::system_error& e) {
+        throw Error("cannot start the browser " + options.executable.string() + ": " + e.what());
+    }
+    auto browser = std::make_shared<BrowserProcess>(std::move(profile), std::move(started));
+    try {
+        browser->connection().call("Browser.getVersion", nlohmann::json::object(), {},
+                                   Deadline::in(command_timeout_ms, "the browser to start"));
+    } catch (const TimeoutError&) {
+        throw;
+    } catch (const Error& e) {
+        throw Error("the browser " + options.executable.string() + " did not start: " + e.what());
+    }
+    return browser;
+}
+
+BrowserProcess::~BrowserProcess() { kill(); }
+
+nlohmann::json BrowserProcess::call(const std::string& method, const nlohmann::json& params) {
+    return connection_->call(method, params, {},
+                             Deadline::in(command_timeout_ms, "the browser to answer " + method));
+}
+
+bool BrowserProcess::connected() const { return !connection_->closed(); }
+
+void BrowserProcess::close() {
+    std::lock_guard lock(end_mutex_);
+    if (ended_) return;
+    if (!connection_->closed()) connection_->send("Browser.close", nlohmann::json::object());
+    const auto until = Clock::now() + quit_grace;
+    while (!process_.wait_for(std::chrono::milliseconds(20)) && Clock::now() < until) run_idle_hook();
+    finish();
+}
+
+void BrowserProcess::kill() {
+    std::lock_guard lock(end_mutex_);
+    if (ended_) return;
+    finish();
+}
+
+void BrowserProcess::finish() {
+    process_.kill();  // no-op when it has exited already; reaps it either way
+    connection_->join();
+    profile_.remove();
+    ended_ = true;
+}
+
+}  // namespace browser::detail

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+
+#include "browser/connection.h"
+#include "browser/options.h"
+#include "platform/child_process.h"
+#include "platform/temp_dir.h"
+
+namespace browser::detail {
+
+// One launched browser: its process, its private profile and its protocol connection.
+// Whatever happens, it ends with the process reaped and the profile removed.
+class BrowserProcess {
+public:
+    // Starts the browser and returns once it answered its first command.
+    static std::shared_ptr<BrowserProcess> launch(const LaunchOptions& options);
+    ~BrowserProcess();
+
+    Connection& connection() { return *connection_; }
+    nlohmann::json call(const std::string& method, const nlohmann::json& params = nlohmann::json::object());
+    bool connected() const;
+    long process_id() const { return pid_; }
+
+    // Asks the browser to quit (Browser.close), waits briefly, then kills it; idempotent.
+    void close();
+    // Kills it at once; idempotent.
+    void kill();
+
+    BrowserProcess(platform::TempDir profile, platform::DevToolsProcess started);
+
+private:
+    void finish();
+
+    std::mutex end_mutex_;
+    platform::TempDir profile_;
+    platform::ChildProcess process_;
+    long pid_ = -1;
+    std::unique_ptr<Connection> connection_;
+    bool ended_ = false;
+};
+
+}  // namespace browser::detail

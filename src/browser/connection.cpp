@@ -1,0 +1,222 @@
+#include "browser/connection.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "browser/idle_hook.h"
+
+namespace browser::detail {
+
+namespace {
+
+std::string encode(const nlohmann::json& message) {
+    // Replace broken UTF-8 instead of throwing: text typed by a user goes through here.
+    std::string text = message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    text.push_back('\0');
+    return text;
+}
+
+}  // namespace
+
+Connection::Connection(platform::PipeEnd to_browser, platform::PipeEnd from_browser)
+    : to_browser_(std::move(to_browser)), from_browser_(std::move(from_browser)) {
+    reader_ = std::thread([this] { read_loop(); });
+}
+
+Connection::~Connection() {
+    to_browser_.close();
+    join();
+}
+
+void Connection::join() {
+    if (reader_.joinable() && reader_.get_id() != std::this_thread::get_id()) reader_.join();
+}
+
+void Connection::check_thread() const {
+    if (std::this_thread::get_id() == reader_.get_id()) {
+        throw Error("browser calls cannot be made from a dialog handler; answer the dialog only");
+    }
+}
+
+std::shared_ptr<Connection::Reply> Connection::start(const std::string& method, const nlohmann::json& params,
+                                                     const std::string& session) {
+    check_thread();
+    auto reply = std::make_shared<Reply>();
+    reply->method = method;
+    nlohmann::json message{{"method", method},
+                           {"params", params.is_null() ? nlohmann::json::object() : params}};
+    if (!session.empty()) message["sessionId"] = session;
+    {
+        std::lock_guard lock(mutex_);
+        if (closed_) fail_closed();
+        const auto id = next_id_++;
+        message["id"] = id;
+        pending_[id] = reply;
+    }
+    try {
+        std::lock_guard lock(write_mutex_);
+#ifdef SCAN_ADDRESSBOOK_CDP_TRACE
+        std::fprintf(stderr, ">> %.300s\n", message.dump().c_str());
+#endif
+        to_browser_.write_all(encode(message));
+    } catch (const std::exception&) {
+        std::lock_guard lock(mutex_);
+        fail_closed();
+    }
+    return reply;
+}
+
+nlohmann::json Connection::await(const std::shared_ptr<Reply>& reply, const Deadline& deadline) {
+    std::unique_lock lock(mutex_);
+    wait(
+        lock, [&] { return reply->done; }, deadline);
+    if (reply->failed) throw ProtocolError(reply->method, reply->error);
+    return std::move(reply->result);
+}
+
+nlohmann::json Connection::call(const std::string& method, const nlohmann::json& params,
+                                const std::string& session, const Deadline& deadline) {
+    return await(start(method, params, session), deadline);
+}
+
+void Connection::send(const std::string& method, const nlohmann::json& params, const std::string& session) {
+    nlohmann::json message{{"method", method}, {"params", params}};
+    if (!session.empty()) message["sessionId"] = session;
+    {
+        std::lock_guard lock(mutex_);
+        if (closed_) return;
+        message["id"] = next_id_++;  // its answer finds no pending entry and is dropped
+    }
+    try {
+        std::lock_guard lock(write_mutex_);
+        to_browser_.write_all(encode(message));
+    } catch (const std::exception&) {
+        // The reader will see the end of the stream and fail everything else.
+    }
+}
+
+void Connection::on_events(const std::string& session, EventHandler handler) {
+    std::lock_guard lock(mutex_);
+    handlers_[session] = std::make_shared<EventHandler>(std::move(handler));
+}
+
+void Connection::forget_events(const std::string& session) {
+    std::lock_guard lock(mutex_);
+    handlers_.erase(session);
+}
+
+void Connection::wait(std::unique_lock<std::mutex>& lock, const std::function<bool()>& pred,
+                      const Deadline& deadline) {
+    for (;;) {
+        if (pred()) return;
+        if (closed_) fail_closed();
+        if (Clock::now() >= deadline.at) deadline.fail();
+        if (idle_hook_due()) {
+            lock.unlock();
+            run_idle_hook();
+            lock.lock();
+            continue;
+        }
+        changed_.wait_until(lock, std::min(deadline.at, next_idle_hook_time()));
+    }
+}
+
+void Connection::pause(std::unique_lock<std::mutex>& lock, std::chrono::milliseconds span,
+                       const Deadline& deadline) {
+    if (closed_) fail_closed();
+    changed_.wait_until(lock, std::min({deadline.at, Clock::now() + span, next_idle_hook_time()}));
+    if (closed_) fail_closed();
+    if (idle_hook_due()) {
+        lock.unlock();
+        run_idle_hook();
+        lock.lock();
+    }
+}
+
+bool Connection::closed() const {
+    std::lock_guard lock(mutex_);
+    return closed_;
+}
+
+void Connection::fail_closed() const {
+    throw Error(closed_reason_.empty() ? "browser closed" : closed_reason_);
+}
+
+void Connection::read_loop() {
+    std::string buffer;
+    char chunk[65536];
+    try {
+        for (;;) {
+            const std::size_t n = from_browser_.read_some(chunk, sizeof chunk);
+            if (n == 0) break;
+            buffer.append(chunk, n);
+            std::size_t begin = 0;
+            for (std::size_t end; (end = buffer.find('\0', begin)) != std::string::npos; begin = end + 1) {
+                dispatch(buffer.substr(begin, end - begin));
+            }
+            buffer.erase(0, begin);
+        }
+    } catch (const std::exception&) {
+    }
+    close_with("browser closed: the browser exited or crashed, and its connection ended");
+}
+
+void Connection::dispatch(const std::string& text) {
+#ifdef SCAN_ADDRESSBOOK_CDP_TRACE
+    std::fprintf(stderr, "<< %.400s\n", text.c_str());
+#endif
+    auto message = nlohmann::json::parse(text, nullptr, false);
+    if (!message.is_object()) {
+        // Stray output in front of a message must not cost us the message.
+        const auto brace = text.find('{');
+        if (brace == std::string::npos || brace == 0) return;
+        message = nlohmann::json::parse(text.substr(brace), nullptr, false);
+        if (!message.is_object()) return;
+    }
+    if (auto id = message.find("id"); id != message.end() && id->is_number_unsigned()) {
+        std::lock_guard lock(mutex_);
+        auto it = pending_.find(id->get<std::uint64_t>());
+        if (it != pending_.end()) {
+            auto& reply = *it->second;
+            if (auto error = message.find("error"); error != message.end()) {
+                reply.failed = true;
+                reply.error = error->value("message", std::string("error"));
+            } else {
+                reply.result = std::move(message["result"]);
+            }
+            reply.done = true;
+            pending_.erase(it);
+        }
+        changed_.notify_all();
+        return;
+    }
+    const std::string method = message.value("method", std::string());
+    if (method.empty()) return;
+    const std::string session = message.value("sessionId", std::string());
+    std::shared_ptr<EventHandler> handler;
+    {
+        std::lock_guard lock(mutex_);
+        if (auto it = handlers_.find(session); it != handlers_.end()) handler = it->second;
+    }
+    if (handler) {
+        try {
+            (*handler)(method, message["params"]);
+        } catch (const std::exception&) {
+            // One odd event must not end the connection.
+        }
+    }
+    std::lock_guard lock(mutex_);
+    changed_.notify_all();
+}
+
+void Connection::close_with(const std::string& reason) {
+    std::lock_guard lock(mutex_);
+    if (!closed_) {
+        closed_ = true;
+        closed_reason_ = reason;
+    }
+    pending_.clear();
+    changed_.notify_all();
+}
+
+}  // namespace browser::detail

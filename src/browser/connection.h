@@ -1,0 +1,102 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+
+#include "browser/deadline.h"
+#include "browser/errors.h"
+#include "platform/pipe.h"
+
+namespace browser::detail {
+
+// The browser answered a command with an error.
+class ProtocolError : public Error {
+public:
+    ProtocolError(const std::string& method, const std::string& message)
+        : Error(method + ": " + message), message_(message) {}
+    const std::string& protocol_message() const { return message_; }
+
+private:
+    std::string message_;
+};
+
+// One DevTools protocol connection over the browser's pipes: NUL-terminated JSON messages.
+// A reader thread parses what the browser writes, completes the pending commands and hands
+// events to the handler registered for their session ("" is the browser itself). Event
+// handlers run on the reader thread: they must be quick and must not wait for a reply.
+//
+// One mutex guards the replies and every piece of state that event handlers keep (frames,
+// navigations), and one condition variable wakes every waiter after each message, so a wait
+// is a predicate over that state.
+class Connection {
+public:
+    using EventHandler = std::function<void(const std::string& method, const nlohmann::json& params)>;
+
+    Connection(platform::PipeEnd to_browser, platform::PipeEnd from_browser);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    struct Reply;
+    // Sends a command; await() collects its answer.
+    std::shared_ptr<Reply> start(const std::string& method, const nlohmann::json& params,
+                                 const std::string& session = {});
+    nlohmann::json await(const std::shared_ptr<Reply>& reply, const Deadline& deadline);
+    nlohmann::json call(const std::string& method, const nlohmann::json& params, const std::string& session,
+                        const Deadline& deadline);
+    // Sends without waiting for the answer (safe on the reader thread).
+    void send(const std::string& method, const nlohmann::json& params, const std::string& session = {});
+
+    void on_events(const std::string& session, EventHandler handler);
+    void forget_events(const std::string& session);
+
+    std::mutex& mutex() { return mutex_; }
+    // Waits, with `lock` held on mutex(), until pred() holds; runs the idle hook meanwhile.
+    // Throws when the connection is lost or the deadline passes.
+    void wait(std::unique_lock<std::mutex>& lock, const std::function<bool()>& pred,
+              const Deadline& deadline);
+    // Sleeps up to `span` (bounded by the deadline), waking early on any message.
+    void pause(std::unique_lock<std::mutex>& lock, std::chrono::milliseconds span, const Deadline& deadline);
+
+    bool closed() const;
+    // Why it closed; call with the lock held.
+    [[noreturn]] void fail_closed() const;
+    // Waits until the reader has seen the end of the stream (the browser has gone).
+    void join();
+
+private:
+    void read_loop();
+    void dispatch(const std::string& text);
+    void close_with(const std::string& reason);
+    void check_thread() const;
+
+    platform::PipeEnd to_browser_;
+    platform::PipeEnd from_browser_;
+    std::mutex write_mutex_;
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::uint64_t next_id_ = 1;
+    std::map<std::uint64_t, std::shared_ptr<Reply>> pending_;
+    std::map<std::string, std::shared_ptr<EventHandler>> handlers_;
+    bool closed_ = false;
+    std::string closed_reason_;
+    std::thread reader_;
+};
+
+struct Connection::Reply {
+    std::string method;
+    bool done = false;
+    nlohmann::json result;
+    std::string error;
+    bool failed = false;
+};
+
+}  // namespace browser::detail

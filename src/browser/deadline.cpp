@@ -1,0 +1,24 @@
+#include "browser/deadline.h"
+
+#include <algorithm>
+
+#include "browser/errors.h"
+
+namespace browser::detail {
+
+Deadline Deadline::in(int timeout_ms, std::string what) {
+    // A time-out of 0 waits for ever, as in Playwright.
+    const auto span = timeout_ms > 0 ? std::chrono::milliseconds(timeout_ms) : std::chrono::hours(24 * 365);
+    return Deadline{Clock::now() + span, timeout_ms, std::move(what)};
+}
+
+std::chrono::milliseconds Deadline::remaining() const {
+    return std::max(std::chrono::milliseconds(0),
+                    std::chrono::duration_cast<std::chrono::milliseconds>(at - Clock::now()));
+}
+
+void Deadline::fail() const {
+    throw TimeoutError("Timeout " + std::to_string(timeout_ms) + "ms exceeded waiting for " + what);
+}
+
+}  // namespace browser::detail

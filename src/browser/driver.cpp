@@ -1,0 +1,76 @@
+#include "browser/driver.h"
+
+#include <mutex>
+#include <vector>
+
+#include "browser/browser_process.h"
+#include "browser/page_session.h"
+
+namespace browser {
+
+namespace detail {
+
+struct ContextState {
+    std::string id;
+};
+
+}  // namespace detail
+
+BrowserContext::BrowserContext(std::shared_ptr<detail::BrowserProcess> browser,
+                               std::shared_ptr<detail::ContextState> state)
+    : browser_(std::move(browser)), state_(std::move(state)) {}
+
+Page BrowserContext::new_page() { return Page(detail::PageSession::open(browser_, state_->id)); }
+
+void BrowserContext::close() {
+    if (!browser_->connected()) return;
+    try {
+        browser_->call("Target.disposeBrowserContext", {{"browserContextId", state_->id}});
+    } catch (const TimeoutError&) {
+        throw;
+    } catch (const Error&) {
+        // Gone already.
+    }
+}
+
+Browser::Browser(std::shared_ptr<detail::BrowserProcess> process) : process_(std::move(process)) {}
+
+BrowserContext Browser::new_context() {
+    auto created = process_->call("Target.createBrowserContext", {{"disposeOnDetach", true}});
+    auto state = std::make_shared<detail::ContextState>();
+    state->id = created.value("browserContextId", std::string());
+    return BrowserContext(process_, state);
+}
+
+void Browser::close() { process_->close(); }
+
+bool Browser::is_connected() const { return process_->connected(); }
+
+long Browser::process_id() const { return process_->process_id(); }
+
+struct Driver::State {
+    std::mutex mutex;
+    std::vector<std::shared_ptr<detail::BrowserProcess>> browsers;
+};
+
+Driver::Driver() : state_(std::make_unique<State>()) {}
+
+Driver::~Driver() { stop(); }
+
+Browser Driver::launch(const LaunchOptions& options) {
+    auto process = detail::BrowserProcess::launch(options);
+    std::lock_guard lock(state_->mutex);
+    state_->browsers.push_back(process);
+    return Browser(process);
+}
+
+void Driver::stop() {
+    std::vector<std::shared_ptr<detail::BrowserProcess>> browsers;
+    {
+        std::lock_guard lock(state_->mutex);
+        browsers.swap(state_->browsers);
+    }
+    for (auto& browser : browsers) browser->close();
+}
+
+}  // namespace browser

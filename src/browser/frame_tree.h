@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "browser/deadline.h"
+
+namespace browser::detail {
+
+// What the page's events tell about one frame. Guarded by the connection's mutex.
+struct FrameState {
+    std::string id;
+    std::string parent_id;
+    std::string loader_id;  // the document now in the frame
+    std::string url;
+    std::string loaded_loader;  // the last document that reached DOMContentLoaded
+    int world = 0;              // our isolated world's execution context, 0 when none
+    bool injected = false;      // the injected code is installed in `world`
+
+    // A navigation in progress: from its start (requested, started navigating or loading)
+    // until the new document's DOMContentLoaded, the end of loading, or the frame's end.
+    bool navigating = false;
+    bool loading_seen = false;  // the browser really started loading it
+    Clock::time_point requested_at;
+    std::string loader_at_start;
+    std::uint64_t navigation_seq = 0;
+};
+
+// The frame tree of one page and its navigations, kept from the Page and Runtime events.
+class FrameTree {
+public:
+    static constexpr const char* world_name = "scan_addressbook";
+
+    // Seeds the tree from Page.getFrameTree; the frames present count as loaded.
+    void seed(const nlohmann::json& frame_tree);
+    void apply(const std::string& method, const nlohmann::json& params);
+
+    const FrameState* find(const std::string& frame_id) const;
+    FrameState* find(const std::string& frame_id);
+    const std::string& main_frame() const { return main_frame_; }
+
+    // A counter that grows with every navigation start: taken before an action, it tells
+    // which frames the action set navigating.
+    std::uint64_t navigation_seq() const { return seq_; }
+    std::vector<std::string> frames_navigating_since(std::uint64_t seq) const;
+    bool navigation_pending(const std::string& frame_id) const;
+
+    // A beforeunload dialog was dismissed: the navigations it held are cancelled.
+    void cancel_requested_navigations();
+    // Page.navigate failed at once for this frame.
+    void navigation_failed(const std::string& frame_id);
+    void forget_world(int context_id);
+
+private:
+    void add_frame(const nlohmann::json& frame, bool loaded);
+    void start_navigation(const std::string& frame_id, bool loading);
+    void end_navigation(const std::string& frame_id);
+    void remove_frame(const std::string& frame_id);
+
+    std::map<std::string, FrameState> frames_;
+    std::string main_frame_;
+    std::uint64_t seq_ = 0;
+};
+
+}  // namespace browser::detail

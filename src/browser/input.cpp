@@ -1,0 +1,88 @@
+#include "browser/input.h"
+
+#include <vector>
+
+#include "browser/keys.h"
+
+namespace browser::detail {
+
+namespace {
+
+nlohmann::json mouse_event(const char* type, double x, double y, int buttons) {
+    nlohmann::json e{{"type", type}, {"x", x}, {"y", y}, {"buttons", buttons}};
+    if (std::string(type) != "mouseMoved") {
+        e["button"] = "left";
+        e["clickCount"] = 1;
+    }
+    return e;
+}
+
+nlohmann::json key_event(const char* type, const KeyDefinition& key, int modifiers) {
+    nlohmann::json e{{"type", type},
+                     {"key", key.key},
+                     {"code", key.code},
+                     {"windowsVirtualKeyCode", key.key_code},
+                     {"nativeVirtualKeyCode", key.key_code},
+                     {"modifiers", modifiers},
+                     {"location", key.location}};
+    // A key that types sends its text with the key-down, as a real key does.
+    if (std::string(type) == "keyDown" && (modifiers & ~8) == 0) {
+        e["text"] = key.text;
+        e["unmodifiedText"] = key.text;
+    }
+    return e;
+}
+
+}  // namespace
+
+void mouse_move(PageSession& page, double x, double y, const Deadline& deadline) {
+    page.call("Input.dispatchMouseEvent", mouse_event("mouseMoved", x, y, 0), deadline);
+}
+
+void mouse_click(PageSession& page, double x, double y, const Deadline& deadline) {
+    // Sent together: each would otherwise wait for the renderer's frame-aligned acknowledgement.
+    page.call_all({{"Input.dispatchMouseEvent", mouse_event("mouseMoved", x, y, 0)},
+                   {"Input.dispatchMouseEvent", mouse_event("mousePressed", x, y, 1)},
+                   {"Input.dispatchMouseEvent", mouse_event("mouseReleased", x, y, 0)}},
+                  deadline);
+}
+
+void key_press(PageSession& page, const std::string& combo, const Deadline& deadline) {
+    std::vector<std::string> parts;
+    for (std::size_t begin = 0;;) {
+        // "+" alone, or as the last key of a combination, is the plus key.
+        const std::size_t plus = combo.find('+', begin + 1);
+        if (plus == std::string::npos || plus + 1 >= combo.size()) {
+            parts.push_back(combo.substr(begin));
+            break;
+        }
+        parts.push_back(combo.substr(begin, plus - begin));
+        begin = plus + 1;
+    }
+    std::vector<KeyDefinition> keys;
+    for (const auto& part : parts) {
+        auto key = find_key(part);
+        if (!key && part.size() == 1) key = KeyDefinition{part, "", 0, part};
+        if (!key) throw Error("unknown key: " + part);
+        keys.push_back(*key);
+    }
+    int modifiers = 0;
+    for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+        page.call("Input.dispatchKeyEvent", key_event("rawKeyDown", keys[i], modifiers), deadline);
+        modifiers |= modifier_bit(keys[i].key);
+    }
+    const auto& main = keys.back();
+    page.call("Input.dispatchKeyEvent",
+              key_event(main.text.empty() ? "rawKeyDown" : "keyDown", main, modifiers), deadline);
+    page.call("Input.dispatchKeyEvent", key_event("keyUp", main, modifiers), deadline);
+    for (std::size_t i = keys.size() - 1; i-- > 0;) {
+        modifiers &= ~modifier_bit(keys[i].key);
+        page.call("Input.dispatchKeyEvent", key_event("keyUp", keys[i], modifiers), deadline);
+    }
+}
+
+void insert_text(PageSession& page, const std::string& text, const Deadline& deadline) {
+    page.call("Input.insertText", {{"text", text}}, deadline);
+}
+
+}  // namespace browser::detail

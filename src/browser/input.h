@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "browser/page_session.h"
+
+namespace browser::detail {
+
+// Real input events, as a person's mouse and keyboard would send them. Coordinates are CSS
+// pixels in the top-level viewport.
+void mouse_move(PageSession& page, double x, double y, const Deadline& deadline);
+void mouse_click(PageSession& page, double x, double y, const Deadline& deadline);
+
+// A key by name ("Tab", "Enter", "a"), optionally with modifiers ("Shift+Tab").
+void key_press(PageSession& page, const std::string& key, const Deadline& deadline);
+void insert_text(PageSession& page, const std::string& text, const Deadline& deadline);
+
+}  // namespace browser::detail

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "browser/options.h"
+
+namespace browser::detail {
+
+// The browser's command line (without the program): a private profile, the pipe transport,
+// and the switches that keep a fresh profile quiet (no first-run UI, no background traffic,
+// no throttling of the page we drive). It opens about:blank, so a shown browser starts on an
+// empty tab rather than the new-tab page.
+std::vector<std::string> launch_args(const LaunchOptions& options, const std::filesystem::path& profile);
+
+// Root on Linux: Chromium refuses to start as root without --no-sandbox.
+bool running_as_root_on_linux();
+
+}  // namespace browser::detail

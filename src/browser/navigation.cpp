@@ -1,0 +1,69 @@
+#include "browser/navigation.h"
+
+#include "browser/world.h"
+
+namespace browser::detail {
+
+NavigationWatch::NavigationWatch(PageSession& page) : page_(page) {
+    std::lock_guard lock(page.connection().mutex());
+    seq_ = page.frames().navigation_seq();
+}
+
+void NavigationWatch::finish(const std::string& frame_id, const Deadline& deadline) {
+    try {
+        run_in_world(page_, frame_id, {{"kind", "settle"}}, deadline);
+    } catch (const Retry&) {
+        // The document went away: a navigation it is, and it is on the books already.
+    } catch (const ProtocolError& e) {
+        if (!is_transient(e)) throw;
+    }
+    std::unique_lock lock(page_.connection().mutex());
+    auto& frames = page_.frames();
+    const auto started = frames.frames_navigating_since(seq_);
+    page_.wait(
+        lock,
+        [&] {
+            for (const auto& id : started) {
+                if (frames.navigation_pending(id)) return false;
+            }
+            return true;
+        },
+        deadline);
+}
+
+void navigate(PageSession& page, const std::string& url, const Deadline& deadline) {
+    std::string frame_id;
+    std::uint64_t seq = 0;
+    {
+        std::lock_guard lock(page.connection().mutex());
+        frame_id = page.frames().main_frame();
+        seq = page.frames().navigation_seq();
+    }
+    auto result = page.call("Page.navigate", {{"url", url}, {"frameId", frame_id}}, deadline);
+    const std::string error = result.value("errorText", std::string());
+    std::unique_lock lock(page.connection().mutex());
+    auto& frames = page.frames();
+    if (!error.empty()) {
+        frames.navigation_failed(frame_id);
+        throw Error(error + " at " + url);
+    }
+    const std::string loader = result.value("loaderId", std::string());
+    if (loader.empty()) {
+        // Within the document: nothing to load. Its event may still be on its way.
+        if (auto* frame = frames.find(frame_id)) frame->url = url;
+        return;
+    }
+    bool cancelled = false;
+    page.wait(
+        lock,
+        [&] {
+            const auto* frame = frames.find(frame_id);
+            if (!frame || frame->loaded_loader == loader) return true;
+            cancelled = frame->navigation_seq > seq && !frame->navigating && frame->loader_id != loader;
+            return cancelled;
+        },
+        deadline);
+    if (cancelled) throw Error("navigation to " + url + " was cancelled before a document loaded");
+}
+
+}  // namespace browser::detail

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "browser/page_session.h"
+
+namespace browser::detail {
+
+// Makes an action return only once the navigations it started have reached the new
+// document's DOMContentLoaded (or failed, or were cancelled). Taken before the input; a
+// navigation counts as started by the action when the browser reports it between the input
+// and a round trip through the renderer after it. A form submission or a script setting
+// `location` during the event's handling is reported by then; a timer that navigates later is
+// not the action's doing.
+class NavigationWatch {
+public:
+    explicit NavigationWatch(PageSession& page);
+    void finish(const std::string& frame_id, const Deadline& deadline);
+
+private:
+    PageSession& page_;
+    std::uint64_t seq_;
+};
+
+// Opens `url` in the main frame and waits for the new document's DOMContentLoaded. A
+// navigation the browser refuses (connection refused, unknown host) fails at once with the
+// browser's error text and the URL.
+void navigate(PageSession& page, const std::string& url, const Deadline& deadline);
+
+}  // namespace browser::detail

@@ -1,0 +1,171 @@
+#include "browser/page_session.h"
+
+#include "browser/dialog_state.h"
+#include "browser/page.h"
+
+namespace browser::detail {
+
+namespace {
+
+Deadline command_deadline(const std::string& method) {
+    return Deadline::in(command_timeout_ms, "the browser to answer " + method);
+}
+
+}  // namespace
+
+PageSession::PageSession(std::shared_ptr<BrowserProcess> browser, std::string target_id,
+                         std::string session_id)
+    : browser_(std::move(browser)), target_id_(std::move(target_id)), session_id_(std::move(session_id)) {}
+
+PageSession::~PageSession() {
+    if (!session_id_.empty()) connection().forget_events(session_id_);
+}
+
+std::shared_ptr<PageSession> PageSession::open(std::shared_ptr<BrowserProcess> browser,
+                                               const std::string& browser_context_id) {
+    auto created = browser->call("Target.createTarget",
+                                 {{"url", "about:blank"}, {"browserContextId", browser_context_id}});
+    const std::string target = created.value("targetId", std::string());
+    auto attached = browser->call("Target.attachToTarget", {{"targetId", target}, {"flatten", true}});
+    auto session = std::make_shared<PageSession>(browser, target, attached.value("sessionId", std::string()));
+    session->start_listening();
+    session->enable_domains();
+    return session;
+}
+
+void PageSession::start_listening() {
+    std::weak_ptr<PageSession> weak = weak_from_this();
+    connection().on_events(session_id_, [weak](const std::string& method, const nlohmann::json& params) {
+        if (auto self = weak.lock()) self->on_event(method, params);
+    });
+}
+
+void PageSession::enable_domains() {
+    auto& conn = connection();
+    // Sent together and awaited together: one round trip's worth of waiting, not five.
+    auto page = conn.start("Page.enable", nlohmann::json::object(), session_id_);
+    auto lifecycle = conn.start("Page.setLifecycleEventsEnabled", {{"enabled", true}}, session_id_);
+    auto runtime = conn.start("Runtime.enable", nlohmann::json::object(), session_id_);
+    // Headless pages are never focused, and focus events and typing into subframes need it.
+    auto focus = conn.start("Emulation.setFocusEmulationEnabled", {{"enabled", true}}, session_id_);
+    auto tree = conn.start("Page.getFrameTree", nlohmann::json::object(), session_id_);
+    const auto deadline = command_deadline("Page.enable");
+    for (const auto& reply : {page, lifecycle, runtime, focus}) conn.await(reply, deadline);
+    auto frame_tree = conn.await(tree, deadline);
+    std::lock_guard lock(conn.mutex());
+    frames_.seed(frame_tree["frameTree"]);
+}
+
+nlohmann::json PageSession::call(const std::string& method, const nlohmann::json& params,
+                                 const Deadline& deadline) {
+    return std::move(call_all({{method, params}}, deadline).front());
+}
+
+std::vector<nlohmann::json> PageSession::call_all(
+    const std::vector<std::pair<std::string, nlohmann::json>>& commands, const Deadline& deadline) {
+    auto& conn = connection();
+    {
+        std::lock_guard lock(conn.mutex());
+        check_alive();
+    }
+    std::vector<std::shared_ptr<Connection::Reply>> replies;
+    for (const auto& [method, params] : commands) replies.push_back(conn.start(method, params, session_id_));
+    std::vector<nlohmann::json> results;
+    for (const auto& reply : replies) {
+        {
+            std::unique_lock lock(conn.mutex());
+            wait(
+                lock, [&] { return reply->done; }, deadline);
+        }
+        results.push_back(conn.await(reply, deadline));
+    }
+    return results;
+}
+
+nlohmann::json PageSession::call(const std::string& method, const nlohmann::json& params) {
+    return call(method, params, command_deadline(method));
+}
+
+void PageSession::send(const std::string& method, const nlohmann::json& params) {
+    connection().send(method, params, session_id_);
+}
+
+void PageSession::wait(std::unique_lock<std::mutex>& lock, const std::function<bool()>& pred,
+                       const Deadline& deadline) {
+    connection().wait(
+        lock,
+        [&] {
+            check_alive();
+            return pred();
+        },
+        deadline);
+}
+
+void PageSession::check_alive() const {
+    if (!gone_.empty()) throw Error(gone_);
+}
+
+void PageSession::set_dialog_handler(std::function<void(Dialog&)> handler) {
+    std::lock_guard lock(dialog_mutex_);
+    dialog_handler_ = std::move(handler);
+}
+
+void PageSession::close() {
+    {
+        std::lock_guard lock(connection().mutex());
+        if (!gone_.empty()) return;
+    }
+    try {
+        browser_->call("Target.closeTarget", {{"targetId", target_id_}});
+    } catch (const Error&) {
+        // Closed already, or the browser has gone: closed either way.
+    }
+    std::lock_guard lock(connection().mutex());
+    gone_ = "the page has been closed";
+}
+
+void PageSession::on_event(const std::string& method, const nlohmann::json& params) {
+    if (method == "Page.javascriptDialogOpening") {
+        on_dialog(params);
+        return;
+    }
+    std::lock_guard lock(connection().mutex());
+    if (method == "Inspector.targetCrashed") {
+        gone_ = "the page crashed";
+    } else if (method == "Inspector.detached") {
+        if (gone_.empty()) gone_ = "the page has been closed (" + params.value("reason", std::string()) + ")";
+    } else {
+        frames_.apply(method, params);
+    }
+}
+
+void PageSession::on_dialog(const nlohmann::json& params) {
+    auto state = std::make_shared<DialogState>();
+    state->type = params.value("type", std::string());
+    state->message = params.value("message", std::string());
+    state->default_prompt = params.value("defaultPrompt", std::string());
+    std::function<void(Dialog&)> handler;
+    {
+        std::lock_guard lock(dialog_mutex_);
+        handler = dialog_handler_;
+    }
+    if (handler) {
+        Dialog dialog(state);
+        try {
+            handler(dialog);
+        } catch (...) {
+            // A failing handler still leaves the page answerable: it is dismissed below.
+        }
+    }
+    if (!state->answered) state->accept = false;
+    nlohmann::json answer{{"accept", state->accept}};
+    if (state->accept && state->type == "prompt") answer["promptText"] = state->prompt_text;
+    // Not awaited: we are on the reader thread, which is what would deliver the reply.
+    send("Page.handleJavaScriptDialog", answer);
+    if (state->type == "beforeunload" && !state->accept) {
+        std::lock_guard lock(connection().mutex());
+        frames_.cancel_requested_navigations();
+    }
+}
+
+}  // namespace browser::detail

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "browser/page_session.h"
+#include "browser/query.h"
+
+namespace browser::detail {
+
+struct InPageResult {
+    nlohmann::json value;   // what the operation reported
+    std::string object_id;  // the element, for operations that hand one back
+    std::string frame_id;   // the frame it ran in
+};
+
+// The frame a query runs in: the main frame, or the content frame of its hosting element,
+// found afresh down the chain of hosts. A frame whose navigation is still on its way to
+// DOMContentLoaded is waited for, so no query reads a page being left or half parsed.
+// Throws Retry while a host is missing.
+std::string resolve_frame(PageSession& page, const Query* host, const Deadline& deadline);
+
+// Runs the in-page operation `op` on the query's matches until it reports completion, going
+// round while it reports "pending" (each round waits in the page for a slice of time) and
+// while the page is between documents. A query that matched several elements where one was
+// needed fails at once.
+InPageResult run_query(PageSession& page, const Query& query, nlohmann::json op, const Deadline& deadline);
+
+// Runs `attempt` until it returns true, pausing briefly after each Retry.
+void retry_until(PageSession& page, const Deadline& deadline, const std::function<bool()>& attempt);
+
+}  // namespace browser::detail

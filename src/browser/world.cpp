@@ -1,0 +1,117 @@
+#include "browser/world.h"
+
+#include "browser/injected.h"
+
+namespace browser::detail {
+
+namespace {
+
+std::string exception_text(const nlohmann::json& details) {
+    if (auto ex = details.find("exception"); ex != details.end() && ex->contains("description")) {
+        return (*ex)["description"].get<std::string>();
+    }
+    return details.value("text", std::string("script error"));
+}
+
+void install(PageSession& page, int context, const Deadline& deadline) {
+    auto result = page.call(
+        "Runtime.evaluate",
+        {{"expression", std::string(injected_js)}, {"contextId", context}, {"silent", true}}, deadline);
+    if (result.contains("exceptionDetails")) {
+        throw Error("the injected script failed: " + exception_text(result["exceptionDetails"]));
+    }
+}
+
+int world_for(PageSession& page, const std::string& frame_id, const Deadline& deadline) {
+    {
+        std::lock_guard lock(page.connection().mutex());
+        const auto* frame = page.frames().find(frame_id);
+        if (!frame) throw Retry{"the frame is gone"};
+        if (frame->world && frame->injected) return frame->world;
+    }
+    int context = 0;
+    try {
+        auto made = page.call("Page.createIsolatedWorld",
+                              {{"frameId", frame_id},
+                               {"worldName", FrameTree::world_name},
+                               // Spelt so by the protocol. Lets us read parent frames' layout.
+                               {"grantUniveralAccess", true}},
+                              deadline);
+        context = made.value("executionContextId", 0);
+        install(page, context, deadline);
+    } catch (const ProtocolError& e) {
+        if (is_transient(e)) throw Retry{e.what()};
+        throw;
+    }
+    std::lock_guard lock(page.connection().mutex());
+    if (auto* frame = page.frames().find(frame_id)) {
+        frame->world = context;
+        frame->injected = true;
+    }
+    return context;
+}
+
+}  // namespace
+
+bool is_transient(const ProtocolError& error) {
+    const std::string& m = error.protocol_message();
+    for (const char* marker :
+         {"context", "Context", "navigated", "frame", "Frame", "Could not find", "No node", "not belong"}) {
+        if (m.find(marker) != std::string::npos) return true;
+    }
+    return false;
+}
+
+nlohmann::json run_in_world(PageSession& page, const std::string& frame_id, const nlohmann::json& op,
+                            const Deadline& deadline) {
+    const int context = world_for(page, frame_id, deadline);
+    nlohmann::json result;
+    try {
+        result = page.call(
+            "Runtime.callFunctionOn",
+            {{"functionDeclaration", "function(op) { return globalThis.__scan_addressbook.run(op); }"},
+             {"executionContextId", context},
+             {"arguments", nlohmann::json::array({{{"value", op}}})},
+             {"awaitPromise", true}},
+            deadline);
+    } catch (const ProtocolError& e) {
+        if (!is_transient(e)) throw;
+        std::lock_guard lock(page.connection().mutex());
+        page.frames().forget_world(context);
+        throw Retry{e.what()};
+    }
+    if (result.contains("exceptionDetails")) {
+        const std::string text = exception_text(result["exceptionDetails"]);
+        // A document torn down while our promise was pending.
+        if (text.find("destroyed") != std::string::npos) throw Retry{text};
+        throw Error(text);
+    }
+    return result["result"];
+}
+
+nlohmann::json call_on_object(PageSession& page, const std::string& object_id,
+                              const std::string& function_declaration, const nlohmann::json& arg,
+                              const Deadline& deadline) {
+    nlohmann::json result;
+    try {
+        result =
+            page.call("Runtime.callFunctionOn",
+                      {{"functionDeclaration", function_declaration},
+                       {"objectId", object_id},
+                       {"arguments", nlohmann::json::array({{{"objectId", object_id}}, {{"value", arg}}})},
+                       {"returnByValue", true},
+                       {"awaitPromise", true}},
+                      deadline);
+    } catch (const ProtocolError& e) {
+        if (is_transient(e)) throw Retry{e.what()};
+        throw;
+    }
+    if (result.contains("exceptionDetails")) throw Error(exception_text(result["exceptionDetails"]));
+    return result["result"].value("value", nlohmann::json());
+}
+
+void release_object(PageSession& page, const std::string& object_id) {
+    page.send("Runtime.releaseObject", {{"objectId", object_id}});
+}
+
+}  // namespace browser::detail

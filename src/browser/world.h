@@ -1,0 +1,29 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "browser/page_session.h"
+
+namespace browser::detail {
+
+// Calls into the injected code in our isolated world of a frame. The world is made (and the
+// code installed) on first use in each document, so the page's own scripts never see it.
+// Throws Retry when the frame or its document went away meanwhile.
+//
+// Returns the protocol's RemoteObject for `__scan_addressbook.run(op)`.
+nlohmann::json run_in_world(PageSession& page, const std::string& frame_id, const nlohmann::json& op,
+                            const Deadline& deadline);
+
+// Calls `function_declaration` with `this` and first argument the remote object, and `arg`
+// second; returns its JSON value.
+nlohmann::json call_on_object(PageSession& page, const std::string& object_id,
+                              const std::string& function_declaration, const nlohmann::json& arg,
+                              const Deadline& deadline);
+
+void release_object(PageSession& page, const std::string& object_id);
+
+// Whether a protocol error means the document or frame was replaced under us.
+bool is_transient(const ProtocolError& error);
+
+}  // namespace browser::detail

@@ -1,0 +1,119 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "platform/child_process.h"
+#include "platform/win_spawn.h"
+#include "platform/win_text.h"
+
+namespace platform {
+
+namespace {
+
+// Closing the last handle of this job ends every process in it, so the browser and its helpers
+// die with us even when we crash.
+win::UniqueHandle make_kill_on_close_job() {
+    win::UniqueHandle job(CreateJobObjectW(nullptr, nullptr));
+    if (!job) throw win::last_error("job object");
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!SetInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+        throw win::last_error("job limits");
+    }
+    return job;
+}
+
+std::string handle_number(HANDLE h) { return std::to_string(reinterpret_cast<std::uintptr_t>(h)); }
+
+}  // namespace
+
+ChildProcess::ChildProcess(ChildProcess&& other) noexcept
+    : process_(std::exchange(other.process_, nullptr)),
+      job_(std::exchange(other.job_, nullptr)),
+      id_(std::exchange(other.id_, -1)),
+      exit_status_(std::exchange(other.exit_status_, std::nullopt)) {}
+
+ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
+    if (this != &other) {
+        release();
+        process_ = std::exchange(other.process_, nullptr);
+        job_ = std::exchange(other.job_, nullptr);
+        id_ = std::exchange(other.id_, -1);
+        exit_status_ = std::exchange(other.exit_status_, std::nullopt);
+    }
+    return *this;
+}
+
+ChildProcess::~ChildProcess() { release(); }
+
+void ChildProcess::release() {
+    if (valid() && !exit_status_) kill();
+    if (process_) CloseHandle(std::exchange(process_, nullptr));
+    // Also ends whatever the program started itself and left behind.
+    if (job_) CloseHandle(std::exchange(job_, nullptr));
+    id_ = -1;
+}
+
+bool ChildProcess::valid() const { return process_ != nullptr; }
+
+long ChildProcess::id() const { return id_; }
+
+std::optional<int> ChildProcess::wait_for(std::chrono::milliseconds timeout) {
+    if (exit_status_ || !valid()) return exit_status_;
+    const auto ms =
+        timeout.count() <= 0 ? 0 : static_cast<DWORD>(std::min<long long>(timeout.count(), INFINITE - 1));
+    const DWORD r = WaitForSingleObject(process_, ms);
+    if (r == WAIT_TIMEOUT) return std::nullopt;
+    DWORD code = 0;
+    exit_status_ = (r == WAIT_OBJECT_0 && GetExitCodeProcess(process_, &code)) ? static_cast<int>(code) : -1;
+    return exit_status_;
+}
+
+int ChildProcess::wait() {
+    while (!exit_status_ && valid()) wait_for(std::chrono::milliseconds(INFINITE - 1));
+    return exit_status_.value_or(-1);
+}
+
+void ChildProcess::kill() {
+    if (!valid() || exit_status_) return;
+    if (!(job_ && TerminateJobObject(job_, 1))) TerminateProcess(process_, 1);
+    wait();
+}
+
+DevToolsProcess start_with_devtools_pipes(const std::filesystem::path& program,
+                                          const std::vector<std::string>& args) {
+    Pipe to_child = make_pipe();
+    Pipe from_child = make_pipe();
+    win::set_inheritable(to_child.read.native());
+    win::set_inheritable(from_child.write.native());
+    win::UniqueHandle nul = win::open_null_device();
+    win::UniqueHandle job = make_kill_on_close_job();
+
+    // Inherited handles keep their values in the child, so the numbers name them there too.
+    std::vector<std::string> all_args = args;
+    all_args.push_back("--remote-debugging-io-pipes=" + handle_number(to_child.read.native()) + "," +
+                       handle_number(from_child.write.native()));
+    win::SpawnRequest request{program,         all_args,  nul.get(),
+                              nul.get(),       nul.get(), {to_child.read.native(), from_child.write.native()},
+                              CREATE_SUSPENDED};
+    win::Spawned spawned = win::spawn(request);
+    // Suspended until it is in the job, so nothing it starts can escape it.
+    if (!AssignProcessToJobObject(job.get(), spawned.process.get())) {
+        const auto error = win::last_error("job for " + win::narrow_path(program));
+        TerminateProcess(spawned.process.get(), 1);
+        throw error;
+    }
+    ResumeThread(spawned.thread.get());
+
+    ChildProcess child(spawned.process.release(), job.release(), static_cast<long>(spawned.id));
+    // The child holds its own copies now.
+    to_child.read.close();
+    from_child.write.close();
+    return DevToolsProcess{std::move(child), std::move(to_child.write), std::move(from_child.read)};
+}
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+#include "platform/temp_dir.h"
+
+#include <utility>
+
+namespace platform {
+
+TempDir::TempDir(TempDir&& other) noexcept : path_(std::exchange(other.path_, {})) {}
+
+TempDir& TempDir::operator=(TempDir&& other) noexcept {
+    if (this != &other) {
+        remove();
+        path_ = std::exchange(other.path_, {});
+    }
+    return *this;
+}
+
+TempDir::~TempDir() { remove(); }
+
+}  // namespace platform

@@ -1,0 +1,112 @@
+#include <windows.h>
+// after windows.h
+#include <sddl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/temp_dir.h"
+#include "platform/win_handle.h"
+#include "platform/win_text.h"
+
+namespace platform {
+
+namespace {
+
+std::wstring current_user_sid() {
+    HANDLE raw = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &raw)) throw win::last_error("process token");
+    win::UniqueHandle token(raw);
+    DWORD size = 0;
+    GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
+    std::vector<char> buffer(size);
+    if (!GetTokenInformation(token.get(), TokenUser, buffer.data(), size, &size))
+        throw win::last_error("token user");
+    wchar_t* text = nullptr;
+    if (!ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text)) {
+        throw win::last_error("user sid");
+    }
+    std::wstring sid(text);
+    LocalFree(text);
+    return sid;
+}
+
+// A protected DACL with one entry, full control for the current user, inherited by everything
+// inside. Not relying on the parent's ACL keeps the profile private even when TEMP points at a
+// folder that others can read.
+class PrivateSecurity {
+public:
+    PrivateSecurity() {
+        const std::wstring sddl = L"D:P(A;OICI;FA;;;" + current_user_sid() + L")";
+        if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &descriptor_,
+                                                                  nullptr)) {
+            throw win::last_error("security descriptor");
+        }
+        attributes_ = {sizeof(SECURITY_ATTRIBUTES), descriptor_, FALSE};
+    }
+    PrivateSecurity(const PrivateSecurity&) = delete;
+    PrivateSecurity& operator=(const PrivateSecurity&) = delete;
+    ~PrivateSecurity() { LocalFree(descriptor_); }
+
+    SECURITY_ATTRIBUTES* attributes() { return &attributes_; }
+
+private:
+    PSECURITY_DESCRIPTOR descriptor_ = nullptr;
+    SECURITY_ATTRIBUTES attributes_{};
+};
+
+std::filesystem::path temp_folder() {
+    wchar_t buffer[MAX_PATH + 1];
+    const DWORD n = GetTempPathW(MAX_PATH + 1, buffer);
+    if (n == 0 || n > MAX_PATH) throw win::last_error("temp path");
+    return std::filesystem::path(std::wstring(buffer, n));
+}
+
+std::wstring random_name() {
+    static constexpr wchar_t digits[] = L"0123456789abcdef";
+    std::random_device random;
+    std::wstring name;
+    for (int i = 0; i < 16; ++i) name += digits[random() % 16];
+    return name;
+}
+
+}  // namespace
+
+TempDir::TempDir(const std::string& prefix) {
+    const std::filesystem::path base = temp_folder();
+    PrivateSecurity security;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::filesystem::path candidate = base / (win::widen(prefix) + random_name());
+        if (CreateDirectoryW(candidate.c_str(), security.attributes())) {
+            path_ = std::move(candidate);
+            return;
+        }
+        if (GetLastError() != ERROR_ALREADY_EXISTS)
+            throw win::last_error("create " + win::narrow_path(candidate));
+    }
+    throw std::system_error(ERROR_ALREADY_EXISTS, std::system_category(), "no free temporary folder name");
+}
+
+bool TempDir::remove() {
+    if (path_.empty()) return true;
+    // A browser that has just exited, or its helpers, may hold files a moment longer.
+    auto pause = std::chrono::milliseconds(50);
+    for (int attempt = 0;; ++attempt) {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+        if (!ec) {
+            path_.clear();
+            return true;
+        }
+        if (attempt == 9) return false;
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(500));
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,87 @@
+#include "platform/win_spawn.h"
+
+#include <algorithm>
+
+#include "platform/command_line.h"
+#include "platform/win_text.h"
+
+namespace platform::win {
+
+namespace {
+
+class AttributeList {
+public:
+    explicit AttributeList(std::vector<HANDLE>& handles) {
+        SIZE_T size = 0;
+        InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+        storage_.resize(size);
+        list_ = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage_.data());
+        if (!InitializeProcThreadAttributeList(list_, 1, 0, &size)) throw last_error("attribute list");
+        if (!UpdateProcThreadAttribute(list_, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handles.data(),
+                                       handles.size() * sizeof(HANDLE), nullptr, nullptr)) {
+            const auto error = last_error("inherited handle list");
+            DeleteProcThreadAttributeList(list_);
+            throw error;
+        }
+    }
+    AttributeList(const AttributeList&) = delete;
+    AttributeList& operator=(const AttributeList&) = delete;
+    ~AttributeList() { DeleteProcThreadAttributeList(list_); }
+
+    LPPROC_THREAD_ATTRIBUTE_LIST get() const { return list_; }
+
+private:
+    std::vector<char> storage_;
+    LPPROC_THREAD_ATTRIBUTE_LIST list_ = nullptr;
+};
+
+// The list must not name a handle twice (stdout and stderr often share one).
+std::vector<HANDLE> handles_of(const SpawnRequest& r) {
+    std::vector<HANDLE> all{r.std_input, r.std_output, r.std_error};
+    all.insert(all.end(), r.inherit.begin(), r.inherit.end());
+    std::vector<HANDLE> unique;
+    for (HANDLE h : all) {
+        if (h && std::find(unique.begin(), unique.end(), h) == unique.end()) unique.push_back(h);
+    }
+    return unique;
+}
+
+}  // namespace
+
+Spawned spawn(const SpawnRequest& request) {
+    std::vector<HANDLE> handles = handles_of(request);
+    AttributeList attributes(handles);
+
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.cb = sizeof startup;
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdInput = request.std_input;
+    startup.StartupInfo.hStdOutput = request.std_output;
+    startup.StartupInfo.hStdError = request.std_error;
+    startup.lpAttributeList = attributes.get();
+
+    const std::wstring application = request.program.native();
+    std::wstring command_line = widen(windows_command_line(narrow_path(request.program), request.args));
+    PROCESS_INFORMATION info{};
+    // CREATE_NO_WINDOW: a console program started from the window must not flash a console up.
+    const DWORD flags = EXTENDED_STARTUPINFO_PRESENT | CREATE_NO_WINDOW | request.flags;
+    if (!CreateProcessW(application.c_str(), command_line.data(), nullptr, nullptr, TRUE, flags, nullptr,
+                        nullptr, &startup.StartupInfo, &info)) {
+        throw last_error("cannot start " + narrow_path(request.program));
+    }
+    return Spawned{UniqueHandle(info.hProcess), UniqueHandle(info.hThread), info.dwProcessId};
+}
+
+UniqueHandle open_null_device() {
+    SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    UniqueHandle nul(CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 &inheritable, OPEN_EXISTING, 0, nullptr));
+    if (!nul) throw last_error("open NUL");
+    return nul;
+}
+
+void set_inheritable(HANDLE handle) {
+    if (!SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT)) throw last_error("inherit");
+}
+
+}  // namespace platform::win

@@ -1,0 +1,41 @@
+#pragma once
+
+// Windows only: CreateProcessW with no shell, and with exactly the handles the child is meant to
+// have. Without the explicit list a child inherits every inheritable handle of this process, so
+// two programs started at the same time could hold each other's pipe ends open.
+
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/win_handle.h"
+
+namespace platform::win {
+
+struct SpawnRequest {
+    std::filesystem::path program;  // used as given, never searched for
+    std::vector<std::string> args;
+    HANDLE std_input = nullptr;  // the three must be inheritable
+    HANDLE std_output = nullptr;
+    HANDLE std_error = nullptr;
+    std::vector<HANDLE> inherit;  // further inheritable handles the child gets
+    DWORD flags = 0;              // added creation flags, e.g. CREATE_SUSPENDED
+};
+
+struct Spawned {
+    UniqueHandle process;
+    UniqueHandle thread;
+    DWORD id = 0;
+};
+
+// Throws std::system_error when the program cannot be started.
+Spawned spawn(const SpawnRequest& request);
+
+// The null device, inheritable, for standard streams nobody reads.
+UniqueHandle open_null_device();
+
+void set_inheritable(HANDLE handle);
+
+}  // namespace platform::win

@@ -1,0 +1,179 @@
+// Runs that end in a failure: what reaches the caller, what the printer holds, what is left behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <cstdlib>
+#include <optional>
+
+#include "automation/registration.h"
+#include "platform/temp_dir.h"
+#include "run_fixture.h"
+
+namespace {
+
+using automation_test::CapturedLog;
+using automation_test::Credentials;
+using automation_test::Failure;
+using automation_test::live_child_processes;
+using automation_test::numbered_users;
+using automation_test::run_against;
+using printer_sim::Model;
+
+struct FailureCase {
+    const char* name;
+    Model model;
+    Credentials login;
+    Failure failure;
+    std::string error;                  // the failure's text contains this
+    std::vector<std::string> in_order;  // log messages (or prefixes ending in a space) in this order
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
+class FailingRuns : public testing::TestWithParam<FailureCase> {};
+
+bool matches(const std::string& message, const std::string& wanted) {
+    return wanted.ends_with(" ") || wanted.ends_with("=") ? message.starts_with(wanted) : message == wanted;
+}
+
+TEST_P(FailingRuns, EndWithTheirFailureAndStoreNothing) {
+    const FailureCase& c = GetParam();
+    const auto run = run_against(c.model, {{"홍길동", "hong.gildong@example.com"}}, c.login);
+    EXPECT_EQ(run.failure, c.failure) << run.error << "\n" << run.log.joined();
+    EXPECT_NE(run.error.find(c.error), std::string::npos) << run.error;
+    EXPECT_TRUE(run.printer.entries.empty());
+    EXPECT_EQ(run.printer.logouts, 0);
+
+    std::size_t next = 0;
+    for (const auto& message : run.log.messages()) {
+        if (next < c.in_order.size() && matches(message, c.in_order[next])) ++next;
+    }
+    EXPECT_EQ(next, c.in_order.size())
+        << "missing: " << c.in_order[std::min(next, c.in_order.size() - 1)] << "\n"
+        << run.log.joined();
+}
+
+Model with(void (*change)(Model&)) {
+    Model m;
+    change(m);
+    return m;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, FailingRuns,
+    testing::Values(FailureCase{"rejected_credentials",
+                                {},
+                                {"admin", "not-the-password"},
+                                Failure::timeout,
+                                "Timeout 20000ms exceeded",
+                                {"클릭: 로그인 제출 (force)"}},
+                    FailureCase{"value_cut_short",
+                                with([](Model& m) { m.email_maxlength = 5; }),
+                                {},
+                                Failure::other,
+                                "이메일 입력 실패(값이 비었거나 다름). 현재값='hong.'",
+                                {"❌ 이메일 입력 검증 실패. 현재값='hong.' 기대값='hong.gildong@example.com'",
+                                 "[디버그] input/textarea 후보 개수 = "}},
+                    FailureCase{"no_usable_text_field",
+                                with([](Model& m) { m.email_field_disabled = true; }),
+                                {},
+                                Failure::other,
+                                "이메일 입력칸을 찾지 못했습니다(라벨 기반 탐색 실패).",
+                                {"[디버그] input/textarea 후보 개수 = "}},
+                    FailureCase{
+                        "menu_never_opens_on_hover",
+                        with([](Model& m) { m.menu_opens = printer_sim::MenuOpens::on_click; }),
+                        {},
+                        Failure::timeout,
+                        "Timeout 15000ms exceeded",
+                        {"hover: 장치 관리 (try 1)", "hover: 장치 관리 (try 2)", "hover: 장치 관리 (try 3)",
+                         "hover: 장치 관리 (try 4)", "hover: 장치 관리 (try 5)"}}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST(FailingRuns, DumpListsOnlyVisibleInputs) {
+    Model model;
+    model.email_maxlength = 5;
+    model.hidden_input_before_email = true;
+    const auto run = run_against(model, {{"홍길동", "hong.gildong@example.com"}});
+    EXPECT_FALSE(run.log.has_prefix("[디버그] #0 ")) << run.log.joined();
+    EXPECT_TRUE(run.log.has_prefix("[디버그] #1 ")) << run.log.joined();
+}
+
+// Points the temporary folder of this process, and so of the browser it starts, at a fresh
+// folder, so what a run leaves behind shows there and nowhere else.
+class PrivateTempFolder {
+public:
+    PrivateTempFolder() : folder_("run-leftovers-") {
+        const char* old = std::getenv("TMPDIR");
+        if (old) saved_ = old;
+        setenv("TMPDIR", folder_.path().c_str(), 1);
+    }
+    ~PrivateTempFolder() {
+        if (saved_) {
+            setenv("TMPDIR", saved_->c_str(), 1);
+        } else {
+            unsetenv("TMPDIR");
+        }
+    }
+    bool empty() const { return std::filesystem::is_empty(folder_.path()); }
+
+private:
+    platform::TempDir folder_;
+    std::optional<std::string> saved_;
+};
+
+TEST(FailingRuns, FailureOnThirdOfFiveEntriesKeepsTheFirstTwoAndStopsEverything) {
+    Model model;
+    model.fail_on_submission = 2 * 4 + 3;  // four posts an entry: the third entry's e-mail page
+    PrivateTempFolder temp;
+    const auto run = run_against(model, numbered_users(5));
+
+    EXPECT_EQ(run.failure, Failure::timeout) << run.error << "\n" << run.log.joined();
+    ASSERT_EQ(run.printer.entries.size(), 2u);
+    EXPECT_EQ(run.printer.entries[0].name, "사용자1");
+    EXPECT_EQ(run.printer.entries[1].name, "사용자2");
+    EXPECT_TRUE(run.log.has("등록 시작: 이름='사용자3', 이메일='user3@example.com'"));
+    EXPECT_FALSE(run.log.has_prefix("등록 시작: 이름='사용자4'"));
+    EXPECT_FALSE(run.log.has_prefix("등록 시작: 이름='사용자5'"));
+    EXPECT_FALSE(run.log.has_prefix("클릭: 로그아웃"));
+    EXPECT_EQ(run.printer.logouts, 0);
+    EXPECT_TRUE(run.printer.logged_in);
+
+    // The driver is stopped: no browser process and no profile folder outlive the run.
+    EXPECT_TRUE(live_child_processes().empty());
+    EXPECT_TRUE(temp.empty());
+}
+
+TEST(FailingRuns, EmptyListFailsBeforeAnythingStarts) {
+    printer_sim::Simulator printer;
+    CapturedLog log;
+    try {
+        automation::run_register(printer.address(), "admin", "", {}, false, log.logger());
+        FAIL() << "an empty list must fail";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "등록할 사용자가 없습니다.");
+    }
+    EXPECT_TRUE(log.messages().empty());
+    EXPECT_TRUE(printer.state().requests.empty());
+}
+
+TEST(FailingRuns, NoBrowserFoundFailsBeforeTheDriverStarts) {
+    printer_sim::Simulator printer;
+    CapturedLog log;
+    const std::vector<automation::SystemBrowser> none_installed = {
+        {"edge", std::filesystem::temp_directory_path() / "no-such-folder" / "msedge.exe"}};
+    try {
+        automation::run_register_with(none_installed, printer.address(), "admin", "", numbered_users(1),
+                                      false, log.logger());
+        FAIL() << "a missing browser must fail";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(),
+                     "이 PC에서 Edge 또는 Chrome을 찾지 못했습니다.\nEdge/Chrome 설치 후 다시 실행하세요.");
+    }
+    EXPECT_TRUE(log.messages().empty());
+    EXPECT_TRUE(printer.state().requests.empty());
+    EXPECT_TRUE(live_child_processes().empty());
+}
+
+}  // namespace

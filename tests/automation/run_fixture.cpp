@@ -1,0 +1,79 @@
+#include "run_fixture.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "automation/registration.h"
+#include "browser/errors.h"
+
+namespace automation_test {
+
+bool CapturedLog::has(const std::string& message) const { return index_of(message) >= 0; }
+
+bool CapturedLog::has_prefix(const std::string& prefix) const {
+    for (const auto& m : *messages_) {
+        if (m.starts_with(prefix)) return true;
+    }
+    return false;
+}
+
+int CapturedLog::index_of(const std::string& message) const {
+    for (std::size_t i = 0; i < messages_->size(); ++i) {
+        if ((*messages_)[i] == message) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::string CapturedLog::joined() const {
+    std::string out;
+    for (const auto& m : *messages_) out += m + "\n";
+    return out;
+}
+
+RunOutcome run_against(const printer_sim::Model& model, const common::UserList& users,
+                       const Credentials& login) {
+    printer_sim::Simulator printer(model);
+    RunOutcome outcome;
+    try {
+        automation::run_register(printer.address(), login.id, login.pw, users, false, outcome.log.logger());
+    } catch (const browser::TimeoutError& e) {
+        outcome.failure = Failure::timeout;
+        outcome.error = e.what();
+    } catch (const std::exception& e) {
+        outcome.failure = Failure::other;
+        outcome.error = e.what();
+    }
+    outcome.printer = printer.state();
+    return outcome;
+}
+
+std::vector<long> live_child_processes() {
+    std::vector<long> children;
+    const std::string me = std::to_string(getpid());
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string content;
+        if (!std::getline(stat, content)) continue;
+        // pid (comm) state ppid …; comm may hold spaces, so read after the last ')'.
+        const auto close = content.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(content.substr(close + 1));
+        std::string state, ppid;
+        rest >> state >> ppid;
+        if (ppid == me && state != "Z") children.push_back(std::stol(entry.path().filename().string()));
+    }
+    return children;
+}
+
+common::UserList numbered_users(int count) {
+    common::UserList users;
+    for (int i = 1; i <= count; ++i) {
+        users.push_back({"사용자" + std::to_string(i), "user" + std::to_string(i) + "@example.com"});
+    }
+    return users;
+}
+
+}  // namespace automation_test

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/ui_logger.h"
+#include "common/user_entry.h"
+#include "printer_sim/printer_sim.h"
+
+namespace automation_test {
+
+// The log as a user reads it: messages without their time stamps.
+class CapturedLog {
+public:
+    common::UILogger& logger() { return logger_; }
+    const std::vector<std::string>& messages() const { return *messages_; }
+    bool has(const std::string& message) const;
+    bool has_prefix(const std::string& prefix) const;
+    // Position of the first message equal to `message`, or -1.
+    int index_of(const std::string& message) const;
+    std::string joined() const;
+
+private:
+    // Shared with the logger's pane, so the log can be moved along with its outcome.
+    std::shared_ptr<std::vector<std::string>> messages_ = std::make_shared<std::vector<std::string>>();
+    common::UILogger logger_{[m = messages_](const std::string& line) { m->push_back(line.substr(11)); }};
+};
+
+enum class Failure { none, timeout, other };
+
+struct RunOutcome {
+    Failure failure = Failure::none;
+    std::string error;  // the failure's text
+    printer_sim::State printer;
+    CapturedLog log;
+};
+
+struct Credentials {
+    std::string id = "admin";
+    std::string pw;
+};
+
+// One whole registration run, headless, against a fresh simulated printer of `model`.
+RunOutcome run_against(const printer_sim::Model& model, const common::UserList& users,
+                       const Credentials& login = {});
+
+// Processes started by this test process that are still alive.
+std::vector<long> live_child_processes();
+
+common::UserList numbered_users(int count);
+
+}  // namespace automation_test

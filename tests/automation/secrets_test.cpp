@@ -1,0 +1,56 @@
+// The administrator's credentials never leave the login form: not to stdout, the log or an error.
+#include <gtest/gtest.h>
+
+#include "run_fixture.h"
+
+namespace {
+
+using automation_test::Credentials;
+using automation_test::Failure;
+using automation_test::run_against;
+
+const std::string admin_id = "ops-admin-7731";
+const std::string admin_pw = "S3cr3t-Pw!비밀번호";
+const std::string wrong_pw = "Wr0ng-Pw!틀린번호";
+
+struct SecretCase {
+    const char* name;
+    std::string typed_pw;
+    int email_maxlength;  // > 0 makes the run fail after a dump of the inputs
+    Failure failure;
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const SecretCase& c, std::ostream* out) { *out << c.name; }
+
+class Secrets : public testing::TestWithParam<SecretCase> {};
+
+TEST_P(Secrets, NeverReachOutputLogOrErrors) {
+    const SecretCase& c = GetParam();
+    printer_sim::Model model;
+    model.admin_id = admin_id;
+    model.admin_pw = admin_pw;
+    model.email_maxlength = c.email_maxlength;
+
+    testing::internal::CaptureStdout();
+    const auto run =
+        run_against(model, {{"홍길동", "hong.gildong@example.com"}}, Credentials{admin_id, c.typed_pw});
+    const std::string out = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(run.failure, c.failure) << run.error;
+    for (const std::string& secret : {admin_id, admin_pw, wrong_pw}) {
+        EXPECT_EQ(out.find(secret), std::string::npos) << secret;
+        EXPECT_EQ(run.log.joined().find(secret), std::string::npos) << secret;
+        EXPECT_EQ(run.error.find(secret), std::string::npos) << secret;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, Secrets,
+                         testing::Values(SecretCase{"full_run", admin_pw, 0, Failure::none},
+                                         SecretCase{"rejected_login", wrong_pw, 0, Failure::timeout},
+                                         SecretCase{"failed_check_with_dump", admin_pw, 5, Failure::other}),
+                         [](const testing::TestParamInfo<SecretCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace

@@ -1,0 +1,41 @@
+// Opening pages and reading them: the first things any run does.
+#include <chrono>
+
+#include "browser/errors.h"
+#include "browser_fixture.h"
+
+namespace browser_test {
+
+void BrowserTest::add_handlers(httplib::Server&) {}
+
+namespace {
+
+using Basics = BrowserTest;
+
+TEST_F(Basics, GotoWaitsForTheDocumentAndQueriesSeeIt) {
+    open("/basic.html");
+    EXPECT_EQ(page().url(), url("/basic.html"));
+    EXPECT_EQ(page().locator("p.item").count(), 3);
+    EXPECT_EQ(page().locator("#greeting").evaluate("(el) => el.textContent").get<std::string>(),
+              "안녕하세요");
+    EXPECT_EQ(page().locator("#greeting").evaluate("(el, arg) => el.tagName + arg", "!").get<std::string>(),
+              "H1!");
+}
+
+TEST_F(Basics, GotoToAClosedPortFailsPromptlyWithTheBrowsersErrorText) {
+    const std::string target = "http://127.0.0.1:" + std::to_string(closed_port()) + "/";
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        page().goto_url(target, {.timeout_ms = 30000});
+        FAIL() << "goto_url succeeded";
+    } catch (const browser::TimeoutError& e) {
+        FAIL() << "timed out: " << e.what();
+    } catch (const browser::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("net::ERR_CONNECTION_REFUSED"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(target), std::string::npos) << e.what();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+}  // namespace
+}  // namespace browser_test

@@ -1,0 +1,112 @@
+// An action that starts a navigation returns once the new document is there.
+#include <chrono>
+#include <thread>
+
+#include "browser/errors.h"
+#include "browser_fixture.h"
+
+namespace browser_test {
+
+namespace {
+
+const char* result_page(const std::string& from) {
+    static thread_local std::string text;
+    text = "<!doctype html><html><head><meta charset=\"utf-8\"></head><body><p id=\"result\">" + from +
+           "</p></body></html>";
+    return text.c_str();
+}
+
+}  // namespace
+
+void BrowserTest::add_handlers(httplib::Server& http) {
+    // A printer takes its time to answer a form post.
+    http.Post("/slow-submit", [](const httplib::Request& request, httplib::Response& response) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        response.set_content(result_page("제출: " + request.get_param_value("entryNameIn")), "text/html");
+    });
+    http.Get("/slow-page", [](const httplib::Request& request, httplib::Response& response) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        response.set_content(result_page(request.get_param_value("from")), "text/html");
+    });
+    http.Get("/no-content",
+             [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
+}
+
+namespace {
+
+using Navigation = BrowserTest;
+
+struct Case {
+    const char* name;
+    void (*act)(browser::Page&);
+    const char* path;    // where it leads
+    const char* result;  // the new page's text
+};
+
+TEST_F(Navigation, AnActionReturnsOnlyOnceTheDocumentItStartedIsLoaded) {
+    const Case cases[] = {
+        {"form post", [](browser::Page& p) { p.get_by_role("button", "다음으로 이동").click(); },
+         "/slow-submit", "제출: 홍길동"},
+        {"link", [](browser::Page& p) { p.get_by_role("link", "목록").click(); }, "/slow-page?from=link",
+         "link"},
+        {"script setting location", [](browser::Page& p) { p.get_by_role("link", "스크립트").click(); },
+         "/slow-page?from=script", "script"},
+        {"Enter in a field",
+         [](browser::Page& p) {
+             p.locator("#name").click();
+             p.keyboard().press("Enter");
+         },
+         "/slow-submit", "제출: 홍길동"},
+    };
+    for (const auto& c : cases) {
+        open("/form.html");
+        c.act(page());
+        // The action itself waited: the page is at its new address before any query runs.
+        EXPECT_EQ(page().url(), url(c.path)) << c.name;
+        // Right away: neither the page being left nor a page not there yet.
+        EXPECT_EQ(page().locator("#old").count(), 0) << c.name;
+        EXPECT_EQ(page().locator("#result").count(), 1) << c.name;
+        EXPECT_EQ(page().locator("#result").evaluate("(el) => el.textContent").get<std::string>(), c.result)
+            << c.name;
+    }
+}
+
+TEST_F(Navigation, AFormPostInAFrameIsWaitedForToo) {
+    open("/form_frames.html");
+    auto work = page().frame_locator("frame[name=\"work\"]");
+    work.get_by_role("button", "다음으로 이동").click();
+    EXPECT_EQ(work.locator("#result").count(), 1);
+    EXPECT_EQ(work.locator("#old").count(), 0);
+}
+
+TEST_F(Navigation, ActionsThatLoadNoDocumentReturnPromptly) {
+    open("/form.html");
+    const auto start = std::chrono::steady_clock::now();
+    page().get_by_role("link", "빈 응답").click({.timeout_ms = 20000});
+    page().get_by_role("link", "빈 동작").click({.timeout_ms = 20000});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(page().locator("#old").count(), 1);
+}
+
+TEST_F(Navigation, GotoThatLoadsNoDocumentFailsAndAFragmentReturnsAtOnce) {
+    open("/form.html");
+    EXPECT_THROW(page().goto_url(url("/no-content"), {.timeout_ms = 20000}), browser::Error);
+    try {
+        page().goto_url(url("/no-content"), {.timeout_ms = 20000});
+    } catch (const browser::TimeoutError& e) {
+        FAIL() << e.what();
+    } catch (const browser::Error&) {
+    }
+    EXPECT_EQ(page().locator("#old").count(), 1);
+    page().goto_url(url("/form.html#part"), {.timeout_ms = 20000});
+    EXPECT_EQ(page().url(), url("/form.html#part"));
+    EXPECT_EQ(page().locator("#old").count(), 1);
+}
+
+TEST_F(Navigation, GotoWaitsForASlowDocument) {
+    page().goto_url(url("/slow-page?from=goto"));
+    EXPECT_EQ(page().locator("#result").count(), 1);
+}
+
+}  // namespace
+}  // namespace browser_test

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "platform/child_process.h"
+#include "platform/run_captured.h"
+#include "test_env.h"
+
+namespace {
+
+std::filesystem::path fake_browser() { return test_support::helper_program("fake_browser"); }
+
+// One NUL-terminated message from the pipe; empty at the end of the stream.
+class MessageReader {
+public:
+    explicit MessageReader(platform::PipeEnd& from) : from_(from) {}
+    std::optional<nlohmann::json> next() {
+        for (;;) {
+            const std::size_t end = pending_.find('\0');
+            if (end != std::string::npos) {
+                auto message = nlohmann::json::parse(pending_.substr(0, end));
+                pending_.erase(0, end + 1);
+                return message;
+            }
+            char buffer[4096];
+            const std::size_t n = from_.read_some(buffer, sizeof buffer);
+            if (n == 0) return std::nullopt;
+            pending_.append(buffer, n);
+        }
+    }
+
+private:
+    platform::PipeEnd& from_;
+    std::string pending_;
+};
+
+void send(platform::PipeEnd& to, const nlohmann::json& message) { to.write_all(message.dump() + '\0'); }
+
+TEST(DevToolsPipes, TheProgramGetsItsArgumentsAndAnswersOverThePipes) {
+    const std::vector<std::string> args{"--remote-debugging-pipe", "--user-data-dir=C:\\temp dir\\profile",
+                                        "--lang=ko", "주소록 \"스캔\""};
+    auto browser = platform::start_with_devtools_pipes(fake_browser(), args);
+    MessageReader reader(browser.from_child);
+
+    // Two messages in one write: the NUL is what separates them.
+    browser.to_child.write_all(
+        nlohmann::json{{"id", 1}, {"method", "Test.argv"}}.dump() + '\0' +
+        nlohmann::json{{"id", 2}, {"method", "Echo"}, {"params", {{"text", "홍길동"}}}}.dump() + '\0');
+    const auto first = reader.next();
+    ASSERT_TRUE(first);
+    EXPECT_EQ((*first)["id"], 1);
+    auto argv = (*first)["result"]["argv"].get<std::vector<std::string>>();
+#ifdef _WIN32
+    // The pipe handles are named by one argument added at the end.
+    ASSERT_EQ(argv.size(), args.size() + 1);
+    EXPECT_TRUE(argv.back().starts_with("--remote-debugging-io-pipes=")) << argv.back();
+    argv.pop_back();
+#endif
+    EXPECT_EQ(argv, args);
+    const auto second = reader.next();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(*second, (nlohmann::json{{"id", 2}, {"result", {{"echo", {{"text", "홍길동"}}}}}}));
+
+    send(browser.to_child, {{"id", 3}, {"method", "Browser.close"}});
+    const auto closed = reader.next();
+    ASSERT_TRUE(closed);
+    EXPECT_EQ((*closed)["id"], 3);
+    EXPECT_FALSE(reader.next()) << "the pipe ends once the program has exited";
+    EXPECT_EQ(browser.process.wait(), 0);
+}
+
+TEST(DevToolsPipes, ClosingOurEndOfTheInputEndsTheProgram) {
+    auto browser = platform::start_with_devtools_pipes(fake_browser(), {"--remote-debugging-pipe"});
+    browser.to_child.close();
+    MessageReader reader(browser.from_child);
+    EXPECT_FALSE(reader.next());
+    EXPECT_EQ(browser.process.wait(), 0);
+}
+
+TEST(DevToolsPipes, DestroyingTheProcessEndsTheProgram) {
+    long id = -1;
+    platform::PipeEnd from_child;
+    {
+        auto browser = platform::start_with_devtools_pipes(fake_browser(), {"--remote-debugging-pipe"});
+        id = browser.process.id();
+        ASSERT_TRUE(test_support::process_is_running(id));
+        from_child = std::move(browser.from_child);
+    }
+    EXPECT_FALSE(test_support::process_is_running(id));
+    MessageReader reader(from_child);
+    EXPECT_FALSE(reader.next());
+}
+
+// Kill-on-close job on Windows, parent-death signal on Linux.
+TEST(DevToolsPipes, TheProgramDiesWithTheProcessThatStartedItEvenWithoutCleanUp) {
+    const auto run = platform::run_captured(test_support::helper_program("abandoning_launcher"), {});
+    ASSERT_TRUE(run);
+    ASSERT_EQ(run->exit_status, 0) << run->output;
+    const long id = std::stol(run->output);
+    // The end is asynchronous to the launcher's exit; give it ample time, then look.
+    for (int i = 0; i < 200 && test_support::process_is_running(id); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    EXPECT_FALSE(test_support::process_is_running(id));
+}
+
+TEST(DevToolsPipes, AProgramThatDoesNotExistThrows) {
+    const auto missing = fake_browser().parent_path() / "no-such-browser";
+    EXPECT_THROW(platform::start_with_devtools_pipes(missing, {}), std::system_error);
+}
+
+}  // namespace

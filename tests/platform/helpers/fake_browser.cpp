@@ -1,0 +1,108 @@
+// Test helper standing in for a browser started with --remote-debugging-pipe: it reads
+// NUL-terminated DevTools messages and answers each one with its id. "Test.argv" answers with the
+// program's arguments; "Browser.close" answers and exits. The end of its input ends it too, unless
+// it was started with --linger.
+// POSIX: it reads fd 3 and writes fd 4. Windows: the handles --remote-debugging-io-pipes names.
+
+#include <algorithm>
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <cstdint>
+
+#include "test_env.h"
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+#ifdef _WIN32
+using Handle = HANDLE;
+
+std::vector<std::string> arguments(int, char**) { return test_support::own_arguments(); }
+
+bool io_pipes(const std::vector<std::string>& args, Handle& in, Handle& out) {
+    const std::string prefix = "--remote-debugging-io-pipes=";
+    for (const auto& a : args) {
+        if (!a.starts_with(prefix)) continue;
+        const std::string value = a.substr(prefix.size());
+        const std::size_t comma = value.find(',');
+        if (comma == std::string::npos) return false;
+        in = reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(std::stoull(value.substr(0, comma))));
+        out = reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(std::stoull(value.substr(comma + 1))));
+        return true;
+    }
+    return false;
+}
+
+long read_some(Handle h, char* buffer, long size) {
+    DWORD n = 0;
+    return ReadFile(h, buffer, static_cast<DWORD>(size), &n, nullptr) ? static_cast<long>(n) : 0;
+}
+
+bool write_all(Handle h, const std::string& data) {
+    DWORD n = 0;
+    return WriteFile(h, data.data(), static_cast<DWORD>(data.size()), &n, nullptr) && n == data.size();
+}
+#else
+using Handle = int;
+
+std::vector<std::string> arguments(int argc, char** argv) { return {argv + 1, argv + argc}; }
+
+bool io_pipes(const std::vector<std::string>&, Handle& in, Handle& out) {
+    in = 3;
+    out = 4;
+    return true;
+}
+
+long read_some(Handle h, char* buffer, long size) { return static_cast<long>(::read(h, buffer, size)); }
+
+bool write_all(Handle h, const std::string& data) {
+    return ::write(h, data.data(), data.size()) == static_cast<ssize_t>(data.size());
+}
+#endif
+
+// Returns false once the conversation is over.
+bool answer(Handle out, const std::string& message, const std::vector<std::string>& args) {
+    const auto request = nlohmann::json::parse(message, nullptr, false);
+    if (request.is_discarded() || !request.contains("id")) return true;
+    const std::string method = request.value("method", "");
+    nlohmann::json result = nlohmann::json::object();
+    if (method == "Test.argv") result["argv"] = args;
+    if (request.contains("params")) result["echo"] = request["params"];
+    const nlohmann::json reply{{"id", request["id"]}, {"result", result}};
+    return write_all(out, reply.dump() + '\0') && method != "Browser.close";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args = arguments(argc, argv);
+    Handle in{}, out{};
+    if (!io_pipes(args, in, out)) return 3;
+    std::string pending;
+    char buffer[4096];
+    for (;;) {
+        const long n = read_some(in, buffer, sizeof buffer);
+        if (n <= 0) {
+            // "--linger" plays a browser that hangs on after its input is gone.
+            if (std::find(args.begin(), args.end(), "--linger") != args.end()) {
+                std::this_thread::sleep_for(std::chrono::seconds(60));
+            }
+            return 0;
+        }
+        pending.append(buffer, static_cast<std::size_t>(n));
+        for (std::size_t end; (end = pending.find('\0')) != std::string::npos;) {
+            const std::string message = pending.substr(0, end);
+            pending.erase(0, end + 1);
+            if (!answer(out, message, args)) return 0;
+        }
+    }
+}

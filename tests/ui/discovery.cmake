@@ -1,0 +1,21 @@
+# Printer address discovery tests, included from tests/ui/CMakeLists.txt natively and from the
+# Windows cross build directly. The cross build has no Qt window, so it builds the discovery alone.
+if(TARGET ui)
+  set(discovery_library ui)
+else()
+  add_library(printer_discovery STATIC ${CMAKE_CURRENT_LIST_DIR}/../../src/ui/printer_discovery.cpp)
+  target_include_directories(printer_discovery PUBLIC ${CMAKE_CURRENT_LIST_DIR}/../../src)
+  target_link_libraries(printer_discovery PUBLIC platform)
+  set(discovery_library printer_discovery)
+endif()
+
+add_executable(printer_discovery_tests ${CMAKE_CURRENT_LIST_DIR}/printer_discovery_test.cpp)
+target_link_libraries(printer_discovery_tests PRIVATE ${discovery_library} platform_test_support GTest::gtest_main)
+if(WIN32)
+  add_dependencies(printer_discovery_tests fake_child)
+endif()
+if(CMAKE_CROSSCOMPILING)
+  gtest_discover_tests(printer_discovery_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+else()
+  gtest_discover_tests(printer_discovery_tests)
+endif()

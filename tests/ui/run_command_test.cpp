@@ -1,0 +1,278 @@
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QMouseEvent>
+#include <stdexcept>
+
+#include "browser/errors.h"
+#include "window_fixture.h"
+
+namespace ui_test {
+namespace {
+
+constexpr const char* run_text = "실행(등록 시작)";
+
+// ---- the checks, in their order ---------------------------------------------------------------
+
+struct CheckCase {
+    const char* label;
+    bool printer_chosen;
+    const char* admin_id;
+    std::vector<std::pair<const char*, const char*>> rows;
+    const char* message;
+};
+void PrintTo(const CheckCase& c, std::ostream* out) { *out << c.label; }
+
+class RunCheckTest : public WindowTest, public testing::WithParamInterface<CheckCase> {};
+
+TEST_P(RunCheckTest, BrokenRuleShowsItsErrorAndChangesNothing) {
+    const CheckCase& c = GetParam();
+    fill_rows(c.rows);
+    type_into(app->admin_id_var, c.admin_id);
+    // A user cannot empty the drop-down; the rule still guards a window with nothing chosen.
+    if (!c.printer_chosen) app->ip_cb->setCurrentIndex(-1);
+    const QString log_before = app->log_text->toPlainText();
+
+    click(run_text);
+
+    EXPECT_EQ(boxes, (std::vector<Box>{{"error", "오류", c.message}}));
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(app->log_text->toPlainText(), log_before);
+    ASSERT_EQ(app->rows.size(), c.rows.size());
+    for (std::size_t i = 0; i < c.rows.size(); ++i) {
+        EXPECT_EQ(app->rows[i].name_var->text(), q(c.rows[i].first));
+        EXPECT_EQ(app->rows[i].email_var->text(), q(c.rows[i].second));
+    }
+}
+
+const std::vector<std::pair<const char*, const char*>> good_rows{{"Kim", "kim@example.com"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, RunCheckTest,
+    testing::Values(
+        CheckCase{"no_printer", false, "admin", good_rows, "프린터 IP를 선택하세요."},
+        CheckCase{"no_printer_before_no_id", false, "  ", {{"", ""}}, "프린터 IP를 선택하세요."},
+        CheckCase{"blank_id", true, "   ", good_rows, "관리자 ID를 입력하세요."},
+        CheckCase{"blank_id_before_no_users", true, "", {{"", ""}}, "관리자 ID를 입력하세요."},
+        CheckCase{"no_users",
+                  true,
+                  "admin",
+                  {{"", ""}, {"  ", " "}},
+                  "등록할 사용자(이름/이메일)를 1명 이상 입력하세요."},
+        CheckCase{"no_name",
+                  true,
+                  "admin",
+                  {{"Kim", "kim@example.com"}, {"", "lee@example.com"}},
+                  "이름이 비어있는 항목이 있습니다."},
+        CheckCase{
+            "no_at", true, "admin", {{"Kim", "kim.example.com"}}, "이메일이 이상합니다: kim.example.com"},
+        CheckCase{"no_at_names_the_email_as_collected",
+                  true,
+                  "admin",
+                  {{"Kim", "  kim#example.com "}},
+                  "이메일이 이상합니다: kim#example.com"},
+        CheckCase{"name_only", true, "admin", {{"Kim", ""}}, "이메일이 이상합니다: "},
+        CheckCase{"bad_email_first_then_no_name",
+                  true,
+                  "admin",
+                  {{"Kim", "kim.example.com"}, {"", "lee@example.com"}},
+                  "이메일이 이상합니다: kim.example.com"},
+        CheckCase{"no_name_first_then_bad_email",
+                  true,
+                  "admin",
+                  {{"", "kim@example.com"}, {"Lee", "lee.example.com"}},
+                  "이름이 비어있는 항목이 있습니다."}),
+    [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.label); });
+
+// ---- the three outcomes -----------------------------------------------------------------------
+
+struct OutcomeCase {
+    const char* label;
+    std::function<void()> fails;  // what the registration throws, if anything
+    std::string last_line;
+    Box box;
+};
+void PrintTo(const OutcomeCase& c, std::ostream* out) { *out << c.label; }
+
+class RunOutcomeTest : public WindowTest, public testing::WithParamInterface<OutcomeCase> {};
+
+TEST_P(RunOutcomeTest, RunIsLoggedAndReported) {
+    const OutcomeCase& c = GetParam();
+    run_behaviour = [&c](common::UILogger& log) {
+        log.log("STEP: 로그인");
+        if (c.fails) c.fails();
+    };
+    printers = {"10.1.1.1", "10.1.1.2"};
+    open_window();
+    QTest::keyClick(app->ip_cb, Qt::Key_Down);
+    fill_rows({{"  홍길동", "hong@example.com "}, {"", ""}, {"Kim", "kim@example.com"}});
+    type_into(app->admin_id_var, "  root ");
+    type_into(app->admin_pw_var, " pw 1 ");
+    click(app->headful_var);
+
+    click(run_text);
+
+    ASSERT_EQ(calls.size(), 1u);
+    const RegisterCall& call = calls[0];
+    EXPECT_EQ(call.ip, "10.1.1.2");
+    EXPECT_EQ(call.admin_id, "root");
+    EXPECT_EQ(call.admin_pw, " pw 1 ");
+    EXPECT_FALSE(call.headful);
+    ASSERT_EQ(call.users.size(), 2u);
+    EXPECT_EQ(call.users[0].name, "홍길동");
+    EXPECT_EQ(call.users[0].email, "hong@example.com");
+    EXPECT_EQ(call.users[1].name, "Kim");
+
+    const std::vector<std::string> log = log_messages();
+    ASSERT_GE(log.size(), 5u);
+    const std::vector<std::string> tail(log.end() - 5, log.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"========== 실행 시작 ==========", "대상 프린터: 10.1.1.2",
+                                              "등록 인원: 2명", "STEP: 로그인", c.last_line}));
+    EXPECT_EQ(boxes, std::vector<Box>{c.box});
+
+    // The window is ready for the next run as it was.
+    EXPECT_EQ(app->rows.size(), 3u);
+    EXPECT_EQ(app->admin_pw_var->text(), q(" pw 1 "));
+    EXPECT_TRUE(button(run_text)->isEnabled());
+    EXPECT_TRUE(app->rows[2].name_var->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, RunOutcomeTest,
+    testing::Values(
+        OutcomeCase{"success",
+                    nullptr,
+                    "✅ 전체 완료 (로그아웃 포함)",
+                    {"info", "완료", "등록 완료!\n프린터: 10.1.1.2\n인원: 2명\n로그아웃까지 완료"}},
+        OutcomeCase{
+            "timeout",
+            [] {
+                throw browser::TimeoutError(
+                    "Timeout 20000ms exceeded waiting for get_by_role(\"link\", name=\"장치 관리\") to be "
+                    "visible");
+            },
+            "❌ 타임아웃: Timeout 20000ms exceeded waiting for get_by_role(\"link\", name=\"장치 관리\") to "
+            "be visible",
+            {"error", "타임아웃",
+             "Timeout 20000ms exceeded waiting for get_by_role(\"link\", name=\"장치 관리\") to be visible"}},
+        OutcomeCase{"browser_error",
+                    [] { throw browser::Error("net::ERR_CONNECTION_REFUSED at http://10.1.1.2/"); },
+                    "❌ 오류: net::ERR_CONNECTION_REFUSED at http://10.1.1.2/",
+                    {"error", "오류", "net::ERR_CONNECTION_REFUSED at http://10.1.1.2/"}},
+        OutcomeCase{"other_error",
+                    [] { throw std::runtime_error("Edge/Chrome을 찾을 수 없습니다."); },
+                    "❌ 오류: Edge/Chrome을 찾을 수 없습니다.",
+                    {"error", "오류", "Edge/Chrome을 찾을 수 없습니다."}}),
+    [](const testing::TestParamInfo<OutcomeCase>& info) { return std::string(info.param.label); });
+
+TEST_F(WindowTest, EmptyPasswordIsAccepted) {
+    fill_rows({{"Kim", "kim@example.com"}});
+    click(run_text);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].admin_pw, "");
+    EXPECT_EQ(calls[0].admin_id, "admin");
+    EXPECT_TRUE(calls[0].headful);
+    EXPECT_EQ(calls[0].ip, ui::fallback_printer_ip);
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+// ---- no input during a run --------------------------------------------------------------------
+
+void post_click(QWidget* target) {
+    const QPointF at = QRectF(target->rect()).center();
+    const QPointF global = target->mapToGlobal(at);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QCoreApplication::postEvent(
+            target, new QMouseEvent(type, at, global, Qt::LeftButton,
+                                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                    Qt::NoModifier));
+    }
+}
+
+TEST_F(WindowTest, ClicksDuringARunDoNothingThenOrLater) {
+    fill_rows({{"Kim", "kim@example.com"}});
+    bool disabled_during_run = false;
+    bool close_refused = false;
+    run_behaviour = [&](common::UILogger& log) {
+        disabled_during_run = !button(run_text)->isEnabled() && !app->rows[0].name_var->isEnabled() &&
+                              !app->ip_cb->isEnabled() && !app->headful_var->isEnabled();
+        post_click(button(run_text));
+        post_click(button("+ 추가"));
+        post_click(app->headful_var);
+        log.log("STEP: 대기");  // the console pumps the queued events
+        close_refused = !app->close();
+    };
+
+    click(run_text);
+    QApplication::processEvents();
+
+    EXPECT_TRUE(disabled_during_run);
+    EXPECT_TRUE(close_refused);
+    EXPECT_TRUE(app->isVisible());
+    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_EQ(app->rows.size(), 1u);
+    EXPECT_TRUE(app->headful_var->isChecked());
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(button(run_text)->isEnabled());
+    EXPECT_TRUE(app->close());  // after the run the window closes as usual
+}
+
+// ---- Hangul typed through an input method -----------------------------------------------------
+
+// What a Korean IME sends while "홍길동" is typed: each jamo updates the syllable in composition;
+// starting the next syllable commits the previous one. The last one is left in composition.
+void type_hangul_leaving_last_syllable(QWidget* entry) {
+    struct Step {
+        const char* commit;
+        const char* preedit;
+    };
+    const Step steps[] = {{"", "ㅎ"}, {"", "호"},   {"", "홍"}, {"홍", "ㄱ"}, {"", "기"},
+                          {"", "길"}, {"길", "ㄷ"}, {"", "도"}, {"", "동"}};
+    for (const Step& step : steps) {
+        QInputMethodEvent event(q(step.preedit), {});
+        event.setCommitString(q(step.commit));
+        QCoreApplication::sendEvent(entry, &event);
+    }
+}
+
+enum class Press { mouse, screen_reader };
+void PrintTo(Press p, std::ostream* out) { *out << (p == Press::mouse ? "mouse" : "screen_reader"); }
+
+class HangulTest : public WindowTest, public testing::WithParamInterface<Press> {};
+
+TEST_P(HangulTest, SyllableInCompositionIsRegistered) {
+    fill_rows({{"", "hong@example.com"}});
+    ui::TextEntry* name = app->rows[0].name_var;
+    click(name);
+    type_hangul_leaving_last_syllable(name);
+    ASSERT_EQ(name->text(), q("홍길"));  // "동" is still the IME's
+
+    if (GetParam() == Press::mouse) {
+        click(run_text);
+    } else {
+        // A screen reader presses the button without moving the focus out of the entry.
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button(run_text));
+        face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        ASSERT_TRUE(wait_until([this] { return !calls.empty(); }));  // the press is animated
+        ASSERT_TRUE(name->hasFocus());
+    }
+
+    ASSERT_EQ(calls.size(), 1u);
+    ASSERT_EQ(calls[0].users.size(), 1u);
+    EXPECT_EQ(calls[0].users[0].name, "홍길동");
+    EXPECT_EQ(name->text(), q("홍길동"));
+    // The next keystroke starts a new syllable; nothing of the old one comes back.
+    click(name);
+    QTest::keyClick(name, Qt::Key_End);
+    QTest::keyClicks(name, QStringLiteral("x"));
+    EXPECT_EQ(name->text(), q("홍길동x"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, HangulTest, testing::Values(Press::mouse, Press::screen_reader),
+                         [](const testing::TestParamInfo<Press>& info) {
+                             return std::string(info.param == Press::mouse ? "mouse" : "screen_reader");
+                         });
+
+}  // namespace
+}  // namespace ui_test
