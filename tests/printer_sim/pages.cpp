@@ -12,7 +12,6 @@ std::string flag(bool on) { return on ? "1" : ""; }
 
 TemplateValues common_values() {
     return {
-        {"css_url", std::string(paths::css)},
         {"main_url", std::string(paths::main_frame)},
         {"header_url", std::string(paths::header)},
         {"list_url", std::string(paths::address_list)},

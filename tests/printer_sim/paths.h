@@ -19,7 +19,6 @@ inline constexpr std::string_view set_name = "/web/entry/ko/address/adrsSetName.
 inline constexpr std::string_view set_mail = "/web/entry/ko/address/adrsSetMail.cgi";
 inline constexpr std::string_view set_extra = "/web/entry/ko/address/adrsSetExtra.cgi";
 inline constexpr std::string_view set_confirm = "/web/entry/ko/address/adrsSetConfirm.cgi";
-inline constexpr std::string_view css = "/common/css/common.css";
 inline constexpr std::string_view images = "/images/";
 inline constexpr std::string_view sim_state = "/__sim/state";
 

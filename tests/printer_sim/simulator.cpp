@@ -55,7 +55,6 @@ std::string cookie_value(const httplib::Request& req, std::string_view name) {
 
 std::string_view content_type_of(std::string_view name) {
     if (name.ends_with(".svg")) return "image/svg+xml";
-    if (name.ends_with(".css")) return "text/css; charset=UTF-8";
     return "application/octet-stream";
 }
 
@@ -183,9 +182,6 @@ void Simulator::Impl::add_guest_routes() {
     });
     server_.Post(exact(paths::login),
                  [this](const httplib::Request& req, httplib::Response& res) { log_in(req, res); });
-    server_.Get(exact(paths::css), [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(std::string(embedded("assets/common.css")), "text/css; charset=UTF-8");
-    });
     server_.Get(exact(paths::images) + "([a-z_]+\\.svg)",
                 [](const httplib::Request& req, httplib::Response& res) {
                     std::string name = "assets/" + req.matches[1].str();
