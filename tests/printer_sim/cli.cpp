@@ -58,6 +58,24 @@ MenuOpens menu_opens(const std::string& text) {
     throw UsageError("--menu-opens must be hover or click, not '" + text + "'");
 }
 
+// Named printer models to start from; the flags after --model change single differences.
+void apply_model(Model& model, const std::string& name) {
+    if (name == "standard") {
+        model = Model{};
+    } else if (name == "extra-page") {
+        model = Model{};
+        model.extra_page = true;
+    } else if (name == "english") {
+        // An English-labelled firmware: no accessible name on the box, no sender box.
+        model = Model{};
+        model.email_label = "E-mail Address";
+        model.email_checkbox_named = false;
+        model.sender_checkbox = false;
+    } else {
+        throw UsageError("--model must be standard, extra-page or english, not '" + name + "'");
+    }
+}
+
 template <bool Model::*field, bool value>
 void set_switch(CliOptions& options, const std::string&) {
     options.model.*field = value;
@@ -67,6 +85,8 @@ const std::vector<Flag>& flags() {
     static const std::vector<Flag> table = {
         {"--listen", "127.0.0.1:PORT", "where to serve (default 127.0.0.1:8080; port 0 picks a free one)",
          set_listen},
+        {"--model", "NAME", "start from a printer model: standard (default), extra-page or english",
+         [](CliOptions& o, const std::string& v) { apply_model(o.model, v); }},
         {"--admin-id", "ID", "the administrator name the printer accepts (default admin)",
          [](CliOptions& o, const std::string& v) { o.model.admin_id = v; }},
         {"--admin-pw", "PW", "the password the printer accepts (default empty)",

@@ -379,7 +379,14 @@ TEST(PrinterSimCli, TakesOneFlagPerModelFieldAndRejectsTheRest) {
     EXPECT_EQ(options.model.fail_on_submission, 3);
     EXPECT_FALSE(options.model.sender_checkbox);
 
+    // A named model first, then single differences on top of it.
+    options = parse_cli({"--model", "english", "--email-maxlength", "5"});
+    EXPECT_EQ(options.model.email_label, "E-mail Address");
+    EXPECT_FALSE(options.model.email_checkbox_named);
+    EXPECT_EQ(options.model.email_maxlength, 5);
+
     const std::vector<std::vector<std::string>> bad = {
+        {"--model", "im-c9999"},
         {"--listen", "0.0.0.0:8080"},
         {"--listen", "192.168.0.10:80"},
         {"--latency-ms", "-1"},
