@@ -1,7 +1,6 @@
 #include "browser/launch_args.h"
 
-#include <fstream>
-#include <sstream>
+#include "platform/privileges.h"
 
 namespace browser::detail {
 
@@ -20,23 +19,12 @@ std::vector<std::string> launch_args(const LaunchOptions& options, const std::fi
           "--no-service-autorun", "--edge-skip-compat-layer-relaunch"}) {
         args.emplace_back(flag);
     }
-    if (running_as_root_on_linux()) args.emplace_back("--no-sandbox");
+#ifdef __linux__
+    // Chromium refuses to start as root without it.
+    if (platform::running_as_root()) args.emplace_back("--no-sandbox");
+#endif
     args.emplace_back("about:blank");
     return args;
-}
-
-bool running_as_root_on_linux() {
-    // Read from /proc rather than calling geteuid(), so this file stays free of OS headers and
-    // builds for Windows as it is (where the file does not exist).
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("Uid:", 0) != 0) continue;
-        std::istringstream fields(line.substr(4));
-        long real = -1, effective = -1;
-        fields >> real >> effective;
-        return effective == 0;
-    }
-    return false;
 }
 
 }  // namespace browser::detail

@@ -14,7 +14,4 @@ namespace browser::detail {
 // empty tab rather than the new-tab page.
 std::vector<std::string> launch_args(const LaunchOptions& options, const std::filesystem::path& profile);
 
-// Root on Linux: Chromium refuses to start as root without --no-sandbox.
-bool running_as_root_on_linux();
-
 }  // namespace browser::detail

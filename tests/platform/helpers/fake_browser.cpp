@@ -1,7 +1,9 @@
 // Test helper standing in for a browser started with --remote-debugging-pipe: it reads
-// NUL-terminated DevTools messages and answers each one with its id. "Test.argv" answers with the
-// program's arguments; "Browser.close" answers and exits. The end of its input ends it too, unless
-// it was started with --linger.
+// NUL-terminated DevTools messages and answers each one with its id, echoing its params.
+// "Test.argv" answers with the program's arguments; "Test.emit" first sends the event its params
+// describe ({"method", "params", "sessionId"}); "Test.exit" exits without answering, as a crash
+// would; "Browser.close" answers and exits. The end of its input ends it too, unless it was
+// started with --linger.
 // POSIX: it reads fd 3 and writes fd 4. Windows: the handles --remote-debugging-io-pipes names.
 
 #include <algorithm>
@@ -74,9 +76,12 @@ bool answer(Handle out, const std::string& message, const std::vector<std::strin
     const auto request = nlohmann::json::parse(message, nullptr, false);
     if (request.is_discarded() || !request.contains("id")) return true;
     const std::string method = request.value("method", "");
+    if (method == "Test.exit") return false;
+    const nlohmann::json params = request.value("params", nlohmann::json::object());
+    if (method == "Test.emit" && !write_all(out, params.dump() + '\0')) return false;
     nlohmann::json result = nlohmann::json::object();
     if (method == "Test.argv") result["argv"] = args;
-    if (request.contains("params")) result["echo"] = request["params"];
+    if (request.contains("params")) result["echo"] = params;
     const nlohmann::json reply{{"id", request["id"]}, {"result", result}};
     return write_all(out, reply.dump() + '\0') && method != "Browser.close";
 }

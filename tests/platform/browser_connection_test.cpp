@@ -1,0 +1,129 @@
+// The browser layer's own connection and launch, against fake_browser over the real DevTools
+// pipes: the same code that speaks to Edge or Chrome, on every system the cross build covers.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "browser/browser_process.h"
+#include "browser/connection.h"
+#include "browser/errors.h"
+#include "platform/child_process.h"
+#include "platform/temp_dir.h"
+#include "test_env.h"
+
+#ifdef __linux__
+#include <unistd.h>
+#endif
+
+namespace {
+
+using browser::detail::Connection;
+using browser::detail::Deadline;
+using nlohmann::json;
+
+std::filesystem::path fake_browser() { return test_support::helper_program("fake_browser"); }
+
+// Far beyond the few milliseconds the fake needs, so a call that fails only at its time-out
+// shows as a TimeoutError rather than passing for one that failed at once.
+Deadline patient(const std::string& what) { return Deadline::in(60000, what); }
+
+std::filesystem::path from_utf8(const std::string& text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+class BrowserConnection : public testing::Test {
+protected:
+    platform::DevToolsProcess fake =
+        platform::start_with_devtools_pipes(fake_browser(), {"--remote-debugging-pipe"});
+    Connection connection{std::move(fake.to_child), std::move(fake.from_child)};
+};
+
+TEST_F(BrowserConnection, EachCommandGetsItsOwnAnswer) {
+    // Both in flight at once, collected in the other order.
+    auto name = connection.start("Echo", {{"text", "홍길동"}});
+    auto email = connection.start("Echo", {{"text", "scan@example.com"}}, "page-1");
+    EXPECT_EQ(connection.await(email, patient("the e-mail"))["echo"], (json{{"text", "scan@example.com"}}));
+    EXPECT_EQ(connection.await(name, patient("the name"))["echo"], (json{{"text", "홍길동"}}));
+}
+
+TEST_F(BrowserConnection, AnEventReachesTheHandlerOfItsSessionAndWakesAWaiter) {
+    using Received = std::vector<std::pair<std::string, json>>;
+    Received browser_events, page_events;  // guarded by connection.mutex(), as the layer's own state is
+    const auto keep = [&](Received& into) {
+        return [&](const std::string& method, const json& params) {
+            std::lock_guard lock(connection.mutex());
+            into.emplace_back(method, params);
+        };
+    };
+    connection.on_events("", keep(browser_events));
+    connection.on_events("page-1", keep(page_events));
+
+    const json params{{"frame", {{"id", "F1"}, {"url", "http://127.0.0.1/주소록.html"}}}};
+    connection.send("Test.emit",
+                    {{"method", "Page.frameNavigated"}, {"params", params}, {"sessionId", "page-1"}});
+    std::unique_lock lock(connection.mutex());
+    connection.wait(
+        lock, [&] { return !page_events.empty(); }, patient("the event"));
+    EXPECT_EQ(page_events, (Received{{"Page.frameNavigated", params}}));
+    EXPECT_TRUE(browser_events.empty());
+}
+
+TEST_F(BrowserConnection, TheBrowserExitingFailsThePendingCallAtOnceAndEveryLaterOne) {
+    auto pending = connection.start("Test.exit", json::object());
+    try {
+        connection.await(pending, patient("Test.exit"));
+        ADD_FAILURE() << "answered, though the browser exited";
+    } catch (const browser::TimeoutError& e) {
+        ADD_FAILURE() << "failed only at its time-out: " << e.what();
+    } catch (const browser::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("browser closed"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(connection.call("Echo", json::object(), {}, patient("a later call")), browser::Error);
+    EXPECT_EQ(fake.process.wait(), 0);
+}
+
+// The whole launch the program uses: profile, switches, first command, and the quit at the end.
+TEST(BrowserLaunch, StartsWithAPrivateProfileInTempAndRemovesItAfterTheQuit) {
+    // A Korean user's temporary folder.
+    platform::TempDir base("browser-launch-");
+    const auto temp = base.path() / u8"임시 폴더";
+    std::filesystem::create_directory(temp);
+    const test_support::ScopedEnv tmpdir("TMPDIR", test_support::utf8(temp));
+    const test_support::ScopedEnv tmp("TMP", test_support::utf8(temp));
+    const test_support::ScopedEnv temp_env("TEMP", test_support::utf8(temp));
+
+    auto browser = browser::detail::BrowserProcess::launch({.executable = fake_browser(), .headless = true});
+    const auto argv = browser->call("Test.argv")["argv"].get<std::vector<std::string>>();
+    const auto has = [&](const std::string& arg) {
+        return std::find(argv.begin(), argv.end(), arg) != argv.end();
+    };
+    EXPECT_TRUE(has("--remote-debugging-pipe"));
+    EXPECT_TRUE(has("--headless"));
+#ifdef __linux__
+    const bool as_root = geteuid() == 0;
+#else
+    const bool as_root = false;  // only Linux gets --no-sandbox, whoever runs the program
+#endif
+    EXPECT_EQ(has("--no-sandbox"), as_root);
+
+    const std::string prefix = "--user-data-dir=";
+    const auto profile_arg =
+        std::find_if(argv.begin(), argv.end(), [&](const auto& a) { return a.starts_with(prefix); });
+    ASSERT_NE(profile_arg, argv.end());
+    const auto profile = from_utf8(profile_arg->substr(prefix.size()));
+    EXPECT_EQ(profile.parent_path(), temp);
+    EXPECT_TRUE(std::filesystem::is_directory(profile));
+
+    browser->close();
+    EXPECT_FALSE(browser->connected());
+    EXPECT_FALSE(std::filesystem::exists(profile));
+}
+
+}  // namespace
