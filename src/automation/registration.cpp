@@ -10,15 +10,6 @@
 
 namespace automation {
 
-namespace {
-
-std::string utf8_path(const std::filesystem::path& path) {
-    const std::u8string s = path.u8string();
-    return std::string(s.begin(), s.end());
-}
-
-}  // namespace
-
 void run_register_with(const std::vector<SystemBrowser>& candidates, const std::string& ip,
                        const std::string& admin_id, const std::string& admin_pw,
                        const common::UserList& users, bool headful, common::UILogger& log) {
@@ -28,7 +19,7 @@ void run_register_with(const std::vector<SystemBrowser>& candidates, const std::
         throw std::runtime_error(
             "이 PC에서 Edge 또는 Chrome을 찾지 못했습니다.\nEdge/Chrome 설치 후 다시 실행하세요.");
     }
-    log.log("시스템 브라우저 사용: " + found->kind + " (" + utf8_path(found->path) + ")");
+    log.log("시스템 브라우저 사용: " + found->kind + " (" + common::path_to_utf8(found->path) + ")");
 
     // Leaving this scope in any way ends the browser and removes its profile.
     browser::Driver driver;

@@ -4,6 +4,7 @@
 
 #include "browser/idle_hook.h"
 #include "browser/launch_args.h"
+#include "common/text.h"
 
 namespace browser::detail {
 
@@ -25,7 +26,7 @@ std::shared_ptr<BrowserProcess> BrowserProcess::launch(const LaunchOptions& opti
     try {
         started = platform::start_with_devtools_pipes(options.executable, args);
     } catch (const std::system_error& e) {
-        throw Error("cannot start the browser " + options.executable.string() + ": " + e.what());
+        throw Error("cannot start the browser " + common::path_to_utf8(options.executable) + ": " + e.what());
     }
     auto browser = std::make_shared<BrowserProcess>(std::move(profile), std::move(started));
     try {
@@ -34,7 +35,8 @@ std::shared_ptr<BrowserProcess> BrowserProcess::launch(const LaunchOptions& opti
     } catch (const TimeoutError&) {
         throw;
     } catch (const Error& e) {
-        throw Error("the browser " + options.executable.string() + " did not start: " + e.what());
+        throw Error("the browser " + common::path_to_utf8(options.executable) +
+                    " did not start: " + e.what());
     }
     return browser;
 }

@@ -1,12 +1,13 @@
 #include "browser/launch_args.h"
 
+#include "common/text.h"
 #include "platform/privileges.h"
 
 namespace browser::detail {
 
 std::vector<std::string> launch_args(const LaunchOptions& options, const std::filesystem::path& profile) {
     std::vector<std::string> args{
-        "--user-data-dir=" + profile.string(),
+        "--user-data-dir=" + common::path_to_utf8(profile),
         "--remote-debugging-pipe",
     };
     if (options.headless) args.emplace_back("--headless");

@@ -39,4 +39,9 @@ std::string trim(std::string_view text) {
     return std::string(text);
 }
 
+std::string path_to_utf8(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 }  // namespace common

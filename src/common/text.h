@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -8,5 +9,8 @@ namespace common {
 // `text` without leading and trailing white space: ASCII white space and the Unicode spaces a
 // Korean keyboard or a pasted address can bring (no-break space, ideographic space, …).
 std::string trim(std::string_view text);
+
+// The path as UTF-8, whatever the system's narrow code page (path::string() is ANSI under MSVC).
+std::string path_to_utf8(const std::filesystem::path& path);
 
 }  // namespace common
