@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 
 #include "automation/printer_navigation.h"
@@ -192,7 +194,8 @@ void fill_and_verify(const browser::Locator& locator, const std::string& value, 
     } catch (const std::exception&) {
         current.clear();
     }
-    if (current.empty() || common::trim(current) != common::trim(value)) {
+    // Blank counts as empty: an empty value, or one the field turned into spaces, never passes.
+    if (common::trim(current).empty() || common::trim(current) != common::trim(value)) {
         log.log("❌ " + label + " 입력 검증 실패. 현재값='" + current + "' 기대값='" + value + "'");
         if (work_frame) dump_inputs(*work_frame, log);
         throw std::runtime_error(label + " 입력 실패(값이 비었거나 다름). 현재값='" + current + "'");

@@ -56,7 +56,10 @@ std::shared_ptr<Connection::Reply> Connection::start(const std::string& method, 
     try {
         std::lock_guard lock(write_mutex_);
 #ifdef SCAN_ADDRESSBOOK_CDP_TRACE
-        std::fprintf(stderr, ">> %.300s\n", message.dump().c_str());
+        // Typed text is what fills the password field: it never goes into the trace.
+        nlohmann::json shown = message;
+        if (shown.value("method", std::string()) == "Input.insertText") shown["params"] = "<redacted>";
+        std::fprintf(stderr, ">> %.300s\n", shown.dump().c_str());
 #endif
         to_browser_.write_all(encode(message));
     } catch (const std::exception&) {
@@ -68,8 +71,15 @@ std::shared_ptr<Connection::Reply> Connection::start(const std::string& method, 
 
 nlohmann::json Connection::await(const std::shared_ptr<Reply>& reply, const Deadline& deadline) {
     std::unique_lock lock(mutex_);
-    wait(
-        lock, [&] { return reply->done; }, deadline);
+    try {
+        wait(
+            lock, [&] { return reply->done; }, deadline);
+    } catch (...) {
+        // Nobody will read a late answer: forget the command.
+        if (!lock.owns_lock()) lock.lock();
+        std::erase_if(pending_, [&](const auto& entry) { return entry.second == reply; });
+        throw;
+    }
     if (reply->failed) throw ProtocolError(reply->method, reply->error);
     return std::move(reply->result);
 }
@@ -180,7 +190,8 @@ void Connection::dispatch(const std::string& text) {
             auto& reply = *it->second;
             if (auto error = message.find("error"); error != message.end()) {
                 reply.failed = true;
-                reply.error = error->value("message", std::string("error"));
+                reply.error =
+                    error->is_object() ? error->value("message", std::string("error")) : error->dump();
             } else {
                 reply.result = std::move(message["result"]);
             }

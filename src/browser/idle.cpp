@@ -36,7 +36,13 @@ void run_idle_hook() {
         std::lock_guard lock(hook_mutex);
         h = hook;
     }
-    if (h) h();
+    if (!h) return;
+    // The hook may run while a failed run unwinds (the browser closing in a destructor):
+    // whatever it throws must not end the program.
+    try {
+        h();
+    } catch (...) {
+    }
 }
 
 }  // namespace detail

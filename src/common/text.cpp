@@ -12,7 +12,8 @@ constexpr std::array<std::string_view, 19> unicode_spaces = {
     "\u2007", "\u2008", "\u2009", "\u200A", "\u2028", "\u2029", "\u202F", "\u205F", "\u3000",
 };
 
-bool is_ascii_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+// Also the four information separators U+001C..U+001F, which Unicode counts as white space.
+bool is_ascii_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r') || (c >= '\x1c' && c <= '\x1f'); }
 
 // Length of the white space character at the start of `s`, or 0.
 std::size_t leading_space(std::string_view s) {

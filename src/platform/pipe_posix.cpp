@@ -19,7 +19,7 @@ std::system_error last_error(const char* what) { return {errno, std::generic_cat
 void ignore_sigpipe_once() {
     static std::once_flag once;
     std::call_once(once, [] {
-        struct sigaction current{};
+        struct sigaction current {};
         if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
             signal(SIGPIPE, SIG_IGN);
         }

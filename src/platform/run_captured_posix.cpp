@@ -52,7 +52,8 @@ std::optional<CapturedRun> run_captured(const std::filesystem::path& program,
     CapturedRun result;
     char buffer[4096];
     try {
-        while (const std::size_t n = out.read.read_some(buffer, sizeof buffer)) result.output.append(buffer, n);
+        while (const std::size_t n = out.read.read_some(buffer, sizeof buffer))
+            result.output.append(buffer, n);
     } catch (...) {
     }
     int raw = 0;

@@ -7,6 +7,7 @@
 #include <regex>
 #include <set>
 
+#include "common/text.h"
 #include "platform/run_captured.h"
 
 #ifdef _WIN32
@@ -56,52 +57,6 @@ std::string drop_invalid_utf8(std::string_view bytes) {
         bytes.remove_prefix(n > 0 ? n : 1);
     }
     return text;
-}
-
-// White space as Unicode has it, ASCII and the wider spaces alike.
-constexpr std::array<std::string_view, 18> white_space{" ",
-                                                       "\t",
-                                                       "\n",
-                                                       "\v",
-                                                       "\f",
-                                                       "\r",
-                                                       "\x1c",
-                                                       "\x1d",
-                                                       "\x1e",
-                                                       "\x1f",
-                                                       "\xc2\x85",
-                                                       "\xc2\xa0",
-                                                       "\xe1\x9a\x80",
-                                                       "\xe2\x80\xa8",
-                                                       "\xe2\x80\xa9",
-                                                       "\xe2\x80\xaf",
-                                                       "\xe2\x81\x9f",
-                                                       "\xe3\x80\x80"};
-
-bool is_general_space(std::string_view s) {  // U+2000 to U+200A
-    return s.size() >= 3 && s[0] == '\xe2' && s[1] == '\x80' && static_cast<unsigned char>(s[2]) <= 0x8a;
-}
-
-std::size_t white_space_at_front(std::string_view s) {
-    if (is_general_space(s)) return 3;
-    for (const auto w : white_space) {
-        if (s.starts_with(w)) return w.size();
-    }
-    return 0;
-}
-
-std::size_t white_space_at_back(std::string_view s) {
-    if (s.size() >= 3 && is_general_space(s.substr(s.size() - 3))) return 3;
-    for (const auto w : white_space) {
-        if (s.ends_with(w)) return w.size();
-    }
-    return 0;
-}
-
-std::string_view trim(std::string_view s) {
-    while (const std::size_t n = white_space_at_front(s)) s.remove_prefix(n);
-    while (const std::size_t n = white_space_at_back(s)) s.remove_suffix(n);
-    return s;
 }
 
 template <typename F>
@@ -170,7 +125,7 @@ std::vector<std::string> printer_ips_from_output(std::string_view raw_output) {
     std::set<std::string> found;  // std::string orders bytewise: "10.0.0.10" before "10.0.0.2"
     const std::string text = drop_invalid_utf8(raw_output);
     for_each_line(text, [&](std::string_view line) {
-        const std::string candidate(trim(line));
+        const std::string candidate = common::trim(line);
         if (std::regex_match(candidate, address)) found.insert(candidate);
     });
     return {found.begin(), found.end()};
@@ -182,7 +137,8 @@ std::string device_hosts_from_lpstat(std::string_view lpstat_output) {
         // "device for NAME: URI", or the same in the user's language: the URI follows the first ": ".
         const std::size_t colon = line.find(": ");
         if (colon == std::string_view::npos) return;
-        const std::string_view host = host_of_device_uri(trim(line.substr(colon + 2)));
+        const std::string uri = common::trim(line.substr(colon + 2));
+        const std::string_view host = host_of_device_uri(uri);
         if (host.empty()) return;
         hosts.append(host);
         hosts += '\n';

@@ -108,20 +108,24 @@ RunOutcome App::run(const RunInput& in) {
 
 void App::on_run() {
     if (running_) return;
-    commit_text_input();
-    const RunInput in{common::trim(chosen_ip().toStdString()),
-                      common::trim(admin_id_var->text().toStdString()), admin_pw_var->text().toStdString(),
-                      collect_users(), headful_var->isChecked()};
-    if (const std::optional<std::string> problem = input_problem(in)) {
-        show_error("오류", *problem);
-        return;
-    }
+    // A slot must never throw: Qt would end the program, and the user's rows with it.
+    try {
+        commit_text_input();
+        const RunInput in{common::trim(chosen_ip().toStdString()),
+                          common::trim(admin_id_var->text().toStdString()),
+                          admin_pw_var->text().toStdString(), collect_users(), headful_var->isChecked()};
+        if (const std::optional<std::string> problem = input_problem(in)) {
+            show_error("오류", *problem);
+            return;
+        }
 
-    const RunOutcome outcome = run(in);
-    if (outcome.ok) {
-        show_info(outcome.title, outcome.text);
-    } else {
-        show_error(outcome.title, outcome.text);
+        const RunOutcome outcome = run(in);
+        if (outcome.ok) {
+            show_info(outcome.title, outcome.text);
+        } else {
+            show_error(outcome.title, outcome.text);
+        }
+    } catch (...) {
     }
 }
 

@@ -1,8 +1,8 @@
 // Runs that end in a failure: what reaches the caller, what the printer holds, what is left behind.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 #include "automation/registration.h"
@@ -143,6 +143,15 @@ TEST(FailingRuns, FailureOnThirdOfFiveEntriesKeepsTheFirstTwoAndStopsEverything)
     // The driver is stopped: no browser process and no profile folder outlive the run.
     EXPECT_TRUE(live_child_processes().empty());
     EXPECT_TRUE(temp.empty());
+}
+
+TEST(FailingRuns, AnEmptyValueTheFieldPadsWithSpacesNeverPassesTheCheck) {
+    Model model;
+    model.email_pads_value = true;
+    const auto run = run_against(model, {{"홍길동", ""}});
+    EXPECT_EQ(run.failure, Failure::other) << run.error;
+    EXPECT_TRUE(run.error.starts_with("이메일 입력 실패(값이 비었거나 다름). 현재값=")) << run.error;
+    EXPECT_TRUE(run.printer.entries.empty());
 }
 
 TEST(FailingRuns, EmptyListFailsBeforeAnythingStarts) {
