@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
@@ -64,13 +65,15 @@ std::optional<browser::Locator> usable_field_in(const browser::Locator& containe
     return field;
 }
 
-std::optional<browser::Locator> email_field_by_row(const browser::FrameLocator& work_frame,
-                                                   common::UILogger& log) {
+// One pass over the label texts: the first usable field in the container that `container_of`
+// finds for a label; `found` is the log message for a success.
+std::optional<browser::Locator> email_field_by_label(
+    common::UILogger& log, const std::function<browser::Locator(const char* label)>& container_of,
+    const std::function<std::string(const char* label)>& found) {
     for (const char* label : email_labels) {
         try {
-            // The first row in document order: an outer layout row enclosing the label counts.
-            if (auto field = usable_field_in(work_frame.locator("tr").filter_has_text(label).first())) {
-                log.log(std::string("✅ 이메일 입력칸 탐지: tr:has-text('") + label + "') 내부");
+            if (auto field = usable_field_in(container_of(label))) {
+                log.log(found(label));
                 return field;
             }
         } catch (const std::exception&) {
@@ -79,22 +82,30 @@ std::optional<browser::Locator> email_field_by_row(const browser::FrameLocator& 
     return std::nullopt;
 }
 
+std::optional<browser::Locator> email_field_by_row(const browser::FrameLocator& work_frame,
+                                                   common::UILogger& log) {
+    return email_field_by_label(
+        log,
+        // The first row in document order: an outer layout row enclosing the label counts.
+        [&](const char* label) { return work_frame.locator("tr").filter_has_text(label).first(); },
+        [](const char* label) {
+            return std::string("✅ 이메일 입력칸 탐지: tr:has-text('") + label + "') 내부";
+        });
+}
+
 std::optional<browser::Locator> email_field_near_label(const browser::FrameLocator& work_frame,
                                                        common::UILogger& log) {
-    for (const char* label : email_labels) {
-        try {
-            const browser::Locator container = work_frame.get_by_text(label)
-                                                   .first()
-                                                   .locator("xpath=ancestor::tr[1] | ancestor::td[1]")
-                                                   .first();
-            if (auto field = usable_field_in(container)) {
-                log.log(std::string("✅ 이메일 입력칸 탐지: text '") + label + "' 주변(ancestor) 내부");
-                return field;
-            }
-        } catch (const std::exception&) {
-        }
-    }
-    return std::nullopt;
+    return email_field_by_label(
+        log,
+        [&](const char* label) {
+            return work_frame.get_by_text(label)
+                .first()
+                .locator("xpath=ancestor::tr[1] | ancestor::td[1]")
+                .first();
+        },
+        [](const char* label) {
+            return std::string("✅ 이메일 입력칸 탐지: text '") + label + "' 주변(ancestor) 내부";
+        });
 }
 
 std::optional<browser::Locator> last_usable_text_field(const browser::FrameLocator& work_frame,

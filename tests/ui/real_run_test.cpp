@@ -11,17 +11,10 @@ protected:
 
     // The window as the program builds it, but for the printer list and the message boxes.
     void SetUp() override {
-        ui::AppSeams seams;
-        seams.discover_printers = [this] { return std::vector<std::string>{printer.address()}; };
-        seams.show_error = [this](const std::string& title, const std::string& text) {
-            boxes.push_back({"error", title, text});
-        };
-        seams.show_info = [this](const std::string& title, const std::string& text) {
-            boxes.push_back({"info", title, text});
-        };
-        app = std::make_unique<ui::App>(std::move(seams));
-        app->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
+        printers = {printer.address()};
+        ui::AppSeams seams = recording_seams();
+        seams.run_register = nullptr;  // the real registration
+        open_window(std::move(seams));
     }
 };
 

@@ -45,7 +45,8 @@ protected:
     std::function<void(common::UILogger&)> run_behaviour = [](common::UILogger&) {};
     std::unique_ptr<ui::App> app;
 
-    void open_window() {
+    // Seams that record what the window shows and asks for.
+    ui::AppSeams recording_seams() {
         ui::AppSeams seams;
         seams.discover_printers = [this] { return printers; };
         seams.run_register = [this](const std::string& ip, const std::string& id, const std::string& pw,
@@ -59,11 +60,17 @@ protected:
         seams.show_info = [this](const std::string& title, const std::string& text) {
             boxes.push_back({"info", title, text});
         };
+        return seams;
+    }
+
+    void open_window(ui::AppSeams seams) {
         app = std::make_unique<ui::App>(std::move(seams));
         app->show();
         app->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(app.get()));
     }
+
+    void open_window() { open_window(recording_seams()); }
 
     void SetUp() override { open_window(); }
 
