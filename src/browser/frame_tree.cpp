@@ -63,6 +63,12 @@ void FrameTree::start_navigation(const std::string& frame_id, bool loading) {
     state.navigation_seq = ++seq_;
 }
 
+void FrameTree::note_requested_navigation(const std::string& frame_id, std::uint64_t seq) {
+    const FrameState* state = find(frame_id);
+    if (!state || state->navigation_seq > seq) return;
+    start_navigation(frame_id, false);
+}
+
 void FrameTree::end_navigation(const std::string& frame_id) {
     if (auto* state = find(frame_id)) state->navigating = false;
 }

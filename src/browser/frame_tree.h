@@ -49,6 +49,9 @@ public:
     std::vector<std::string> frames_navigating_since(std::uint64_t seq) const;
     bool navigation_pending(const std::string& frame_id) const;
 
+    // The frame's document said it began a navigation; counts as one unless the browser already
+    // reported one since `seq`.
+    void note_requested_navigation(const std::string& frame_id, std::uint64_t seq);
     // A beforeunload dialog was dismissed: the navigations it held are cancelled.
     void cancel_requested_navigations();
     // Page.navigate failed at once for this frame.

@@ -10,8 +10,11 @@ NavigationWatch::NavigationWatch(PageSession& page) : page_(page) {
 }
 
 void NavigationWatch::finish(const std::string& frame_id, const Deadline& deadline) {
+    bool begun_in_frame = false;
     try {
-        run_in_world(page_, frame_id, {{"kind", "settle"}}, deadline);
+        const auto object = run_in_world(page_, frame_id, {{"kind", "settle"}}, deadline);
+        const auto answer = nlohmann::json::parse(object.value("value", std::string("{}")), nullptr, false);
+        begun_in_frame = answer.is_object() && answer.value("navigating", false);
     } catch (const Retry&) {
         // The document went away: a navigation it is, and it is on the books already.
     } catch (const ProtocolError& e) {
@@ -19,6 +22,8 @@ void NavigationWatch::finish(const std::string& frame_id, const Deadline& deadli
     }
     std::unique_lock lock(page_.connection().mutex());
     auto& frames = page_.frames();
+    // The page saw the navigation begin before the browser's event about it reached us.
+    if (begun_in_frame) frames.note_requested_navigation(frame_id, seq_);
     const auto started = frames.frames_navigating_since(seq_);
     page_.wait(
         lock,

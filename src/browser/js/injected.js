@@ -481,6 +481,7 @@
     }
     const point = clickPoint(el, rect, !forced);
     if (point.covered) return {reason: describe(el) + ' is covered by ' + point.covered};
+    navigationBegun = false;  // what follows is this action's doing
     return {status: 'done', x: point.x, y: point.y};
   }
 
@@ -555,11 +556,22 @@
     });
   }
 
+  // Whether this frame began a navigation to another document since the last action looked.
+  // The page's own `navigate` event says so at once, whatever order the browser's events take.
+  let navigationBegun = false;
+  if (globalThis.navigation && typeof navigation.addEventListener === 'function') {
+    navigation.addEventListener('navigate', (event) => {
+      if (!event.destination || !event.destination.sameDocument) navigationBegun = true;
+    });
+  }
+
   async function settle() {
     // Lets tasks the input queued (a form submission is one) run before we answer.
     await new Promise((resolve) => setTimeout(resolve, 0));
     await new Promise((resolve) => setTimeout(resolve, 0));
-    return {status: 'done'};
+    const navigating = navigationBegun;
+    navigationBegun = false;
+    return {status: 'done', navigating};
   }
 
   async function run(op) {
