@@ -6,19 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 packages=(g++-mingw-w64-x86-64-posix wine64 googletest)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "windows: installing ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  if ! { $sudo apt-get update -qq &&
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"; }; then
-    echo "windows: SKIPPED: could not install ${missing[*]}, so the Windows build and its tests did not run" >&2
-    exit 0
-  fi
+if ! scripts/install_missing.sh "${packages[@]}"; then
+  echo "windows: SKIPPED: could not install ${packages[*]}, so the Windows build and its tests did not run" >&2
+  exit 0
 fi
 
 wine=/usr/lib/wine/wine64
