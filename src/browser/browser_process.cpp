@@ -51,12 +51,26 @@ nlohmann::json BrowserProcess::call(const std::string& method, const nlohmann::j
 bool BrowserProcess::connected() const { return !connection_->closed(); }
 
 void BrowserProcess::close() {
-    std::lock_guard lock(end_mutex_);
-    if (ended_) return;
-    if (!connection_->closed()) connection_->send("Browser.close", nlohmann::json::object());
+    {
+        std::lock_guard lock(end_mutex_);
+        if (ended_) return;
+        if (!quit_asked_ && !connection_->closed())
+            connection_->send("Browser.close", nlohmann::json::object());
+        quit_asked_ = true;
+    }
     const auto until = Clock::now() + quit_grace;
-    while (!process_.wait_for(std::chrono::milliseconds(20)) && Clock::now() < until) run_idle_hook();
-    finish();
+    for (;;) {
+        {
+            std::lock_guard lock(end_mutex_);
+            if (ended_) return;  // ended meanwhile, by the hook or another thread
+            if (process_.wait_for(std::chrono::milliseconds(20)) || Clock::now() >= until) {
+                finish();
+                return;
+            }
+        }
+        // Outside the lock: the hook may do anything, close or kill this browser included.
+        run_idle_hook();
+    }
 }
 
 void BrowserProcess::kill() {

@@ -39,6 +39,7 @@ private:
     platform::ChildProcess process_;
     long pid_ = -1;
     std::unique_ptr<Connection> connection_;
+    bool quit_asked_ = false;  // Browser.close sent once, however often close() is entered
     bool ended_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "browser/browser_process.h"
 #include "browser/errors.h"
 #include "browser/idle.h"
 #include "browser_fixture.h"
@@ -205,6 +206,42 @@ TEST(Lifecycle, CloseEndsTheBrowser) {
     EXPECT_FALSE(fs::exists(profile));
     EXPECT_THROW(browser.new_context(), browser::Error);
 }
+
+// A front end's idle hook may end the very browser whose close is waiting for it to quit.
+using browser::detail::BrowserProcess;
+struct ReentryCase {
+    const char* name;
+    void (*end)(BrowserProcess&);
+};
+void PrintTo(const ReentryCase& c, std::ostream* out) { *out << c.name; }
+
+class IdleHookDuringClose : public testing::TestWithParam<ReentryCase> {};
+
+TEST_P(IdleHookDuringClose, MayEndTheBrowserAgain) {
+    const auto browser = BrowserProcess::launch(chromium());
+    const long pid = browser->process_id();
+    const fs::path profile = profile_of(pid);
+    // Stopped, the browser cannot quit before close has waited for it at least once.
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGSTOP), 0);
+    int hook_calls = 0;
+    browser::set_idle_hook([&] {
+        if (hook_calls++ > 0) return;
+        ::kill(static_cast<pid_t>(pid), SIGCONT);
+        GetParam().end(*browser);
+    });
+    browser->close();
+    browser::set_idle_hook(nullptr);
+
+    EXPECT_GE(hook_calls, 1);
+    EXPECT_FALSE(browser->connected());
+    EXPECT_FALSE(alive(pid));
+    EXPECT_FALSE(fs::exists(profile)) << profile;
+}
+
+INSTANTIATE_TEST_SUITE_P(Reentry, IdleHookDuringClose,
+                         testing::Values(ReentryCase{"close", [](BrowserProcess& b) { b.close(); }},
+                                         ReentryCase{"kill", [](BrowserProcess& b) { b.kill(); }}),
+                         [](const testing::TestParamInfo<ReentryCase>& info) { return info.param.name; });
 
 TEST(Lifecycle, AMissingExecutableFails) {
     browser::Driver driver;
