@@ -12,7 +12,8 @@ namespace automation {
 
 void run_register_with(const std::vector<SystemBrowser>& candidates, const std::string& ip,
                        const std::string& admin_id, const std::string& admin_pw,
-                       const common::UserList& users, bool headful, common::UILogger& log) {
+                       const common::UserList& users, bool headful, common::UILogger& log,
+                       const RunEvents& events) {
     if (users.empty()) throw std::runtime_error("등록할 사용자가 없습니다.");
     const std::optional<SystemBrowser> found = first_existing_browser(candidates);
     if (!found) {
@@ -29,20 +30,38 @@ void run_register_with(const std::vector<SystemBrowser>& candidates, const std::
     page.on_dialog([](browser::Dialog& dialog) { dialog.dismiss(); });
 
     const PrinterFrames frames = ricoh_login_navigate(page, log, ip, admin_id, admin_pw);
-    for (const common::UserEntry& user : users) {
+    const auto end_session = [&] {
+        ricoh_logout(frames.header_frame, log);
+        context.close();
+        browser.close();
+        driver.stop();
+    };
+    for (std::size_t i = 0; i < users.size(); ++i) {
+        if (events.stop_requested && events.stop_requested()) {
+            const std::string done =
+                std::to_string(i) + "/" + std::to_string(users.size()) + "명 등록 후 중지";
+            log.log("⏹ 중지 요청: " + done);
+            end_session();
+            throw StopRequested("중지 요청: " + done);
+        }
+        if (events.entry_started) events.entry_started(i);
+        const common::UserEntry& user = users[i];
         add_email_recipient(frames.work_frame, log, common::trim(user.name), common::trim(user.email));
+        if (events.entry_registered) events.entry_registered(i);
         click_refresh_and_wait(frames.work_frame, log, 40000);
     }
-    ricoh_logout(frames.header_frame, log);
-
-    context.close();
-    browser.close();
-    driver.stop();
+    end_session();
 }
 
 void run_register(const std::string& ip, const std::string& admin_id, const std::string& admin_pw,
                   const common::UserList& users, bool headful, common::UILogger& log) {
-    run_register_with(system_browser_candidates(), ip, admin_id, admin_pw, users, headful, log);
+    run_register(ip, admin_id, admin_pw, users, headful, log, RunEvents{});
+}
+
+void run_register(const std::string& ip, const std::string& admin_id, const std::string& admin_pw,
+                  const common::UserList& users, bool headful, common::UILogger& log,
+                  const RunEvents& events) {
+    run_register_with(system_browser_candidates(), ip, admin_id, admin_pw, users, headful, log, events);
 }
 
 }  // namespace automation

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,9 +27,31 @@ std::optional<SystemBrowser> find_system_browser();
 void run_register(const std::string& ip, const std::string& admin_id, const std::string& admin_pw,
                   const common::UserList& users, bool headful, common::UILogger& log);
 
+// What a caller (the window) follows a run by; every member may be empty. Indexes count from 0
+// in `users`. The six-argument run_register runs with none of them.
+struct RunEvents {
+    std::function<void(std::size_t index)> entry_started;
+    // The entry is stored: the wizard is back on the list. A failure of the refresh that follows
+    // does not undo that.
+    std::function<void(std::size_t index)> entry_registered;
+    // Asked before each entry; true ends the run there, logged out and closed, with StopRequested.
+    std::function<bool()> stop_requested;
+};
+
+// The run ended early because the caller asked it to; not a failure of the printer or the browser.
+class StopRequested : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+void run_register(const std::string& ip, const std::string& admin_id, const std::string& admin_pw,
+                  const common::UserList& users, bool headful, common::UILogger& log,
+                  const RunEvents& events);
+
 // run_register over another table of browser candidates than this PC's (for tests).
 void run_register_with(const std::vector<SystemBrowser>& candidates, const std::string& ip,
                        const std::string& admin_id, const std::string& admin_pw,
-                       const common::UserList& users, bool headful, common::UILogger& log);
+                       const common::UserList& users, bool headful, common::UILogger& log,
+                       const RunEvents& events = {});
 
 }  // namespace automation

@@ -8,6 +8,7 @@
 #include <QInputMethod>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStringList>
@@ -20,6 +21,7 @@
 #include "ui/console_pane.h"
 #include "ui/event_pump.h"
 #include "ui/printer_discovery.h"
+#include "ui/result_label.h"
 #include "ui/star_password_style.h"
 #include "ui/text_entry.h"
 
@@ -31,7 +33,13 @@ QString qs(const char* utf8) { return QString::fromUtf8(utf8); }
 
 AppSeams with_defaults(AppSeams seams) {
     if (!seams.discover_printers) seams.discover_printers = get_installed_printer_ips;
-    if (!seams.run_register) seams.run_register = automation::run_register;
+    if (!seams.run_register) {
+        seams.run_register = [](const std::string& ip, const std::string& admin_id,
+                                const std::string& admin_pw, const common::UserList& users, bool headful,
+                                common::UILogger& log, const automation::RunEvents& events) {
+            automation::run_register(ip, admin_id, admin_pw, users, headful, log, events);
+        };
+    }
     return seams;
 }
 
@@ -44,12 +52,23 @@ QLabel* label_for(QWidget* input, const char* text) {
     return label;
 }
 
+QLabel* header_label(QWidget* header, const char* text, int width, Qt::Alignment alignment = Qt::AlignLeft) {
+    auto* label = new QLabel(qs(text), header);
+    label->setFixedWidth(width);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    return label;
+}
+
 }  // namespace
 
 App::App(AppSeams seams)
     : logger([this](const std::string& line) {
           log_text->append_line(line);
-          process_non_input_events();
+          if (running_) {
+              process_all_events();
+          } else {
+              process_non_input_events();
+          }
       }),
       seams_(with_defaults(std::move(seams))) {
     setWindowTitle(qs("Ricoh 이메일 스캔 주소록 등록기 (다중)"));
@@ -81,6 +100,7 @@ QWidget* App::build_top_bar() {
     ip_cb->setMinimumContentsLength(28);
     ip_cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     ip_cb->setAccessibleName(qs("프린터 IP"));
+    connect(ip_cb, &QComboBox::activated, this, [this] { clear_results_of_another_printer(); });
 
     refresh_button_ = new QPushButton(qs("IP 새로고침"), bar);
     connect(refresh_button_, &QPushButton::clicked, this, [this] { refresh_ips(); });
@@ -104,7 +124,7 @@ QWidget* App::build_top_bar() {
                        {label_for(admin_pw_var, "관리자 PW")},
                        {admin_pw_var, 6, 6}});
     cells->addStretch(1);
-    input_bars_.push_back(bar);
+    run_disables_.push_back(bar);
     return bar;
 }
 
@@ -114,12 +134,14 @@ QWidget* App::build_middle_bar() {
     cells->addWidget(new QLabel(qs("등록 사용자 (번호는 GUI 표시용)"), bar));
     cells->addStretch(1);
 
+    csv_button_ = new QPushButton(qs("CSV 불러오기"), bar);
+    connect(csv_button_, &QPushButton::clicked, this, [this] { import_csv(); });
     add_button_ = new QPushButton(qs("+ 추가"), bar);
     connect(add_button_, &QPushButton::clicked, this, [this] { add_row(); });
     remove_button_ = new QPushButton(qs("선택행 삭제"), bar);
     connect(remove_button_, &QPushButton::clicked, this, [this] { remove_selected_rows(); });
-    add_cells(*cells, {{add_button_, 4, 4}, {remove_button_, 4, 4}});
-    input_bars_.push_back(bar);
+    add_cells(*cells, {{csv_button_, 4, 4}, {add_button_, 4, 4}, {remove_button_, 4, 4}});
+    run_disables_.push_back(bar);
     return bar;
 }
 
@@ -140,19 +162,21 @@ QWidget* App::build_list_area() {
     inner = new QWidget;
     rows_layout_ = padded_column(inner, 0, 0, 0, 0);
 
+    columns_ = list_columns();
     auto* header = new QWidget(inner);
     QHBoxLayout* cells = padded_row(header, 0, 0, 0, 6);
-    add_cells(*cells, {{new QLabel(qs("선택"), header), 4, 4},
-                       {new QLabel(QStringLiteral("#"), header), 0, 6},
-                       {new QLabel(qs("이름"), header), 4, 4},
-                       {new QLabel(qs("이메일"), header), 4, 4}});
+    add_cells(*cells, {{header_label(header, "선택", columns_.select), 4, 4},
+                       {header_label(header, "#", columns_.number, Qt::AlignRight), 0, 6},
+                       {header_label(header, "이름", columns_.name), 4, 4},
+                       {header_label(header, "이메일", columns_.email), 4, 4},
+                       {header_label(header, "결과", columns_.result), 4, 4}});
     cells->addStretch(1);
     rows_layout_->addWidget(header);
     rows_layout_->addStretch(1);
     canvas->setWidget(inner);
 
     box->addWidget(canvas);
-    input_bars_.push_back(area);
+    run_disables_.push_back(area);
     return area;
 }
 
@@ -175,12 +199,24 @@ QWidget* App::build_bottom_bar() {
     headful_var = new QCheckBox(qs("브라우저 표시(Headful)"), bar);
     headful_var->setChecked(true);
     headful_var->setAccessibleName(headful_var->text());
+
+    progress_bar = new QProgressBar(bar);
+    progress_bar->setAccessibleName(qs("진행"));
+    progress_bar->setRange(0, 1);
+    progress_bar->setValue(0);
+    progress_bar->setFormat(QString());  // no count before the first run
+
+    stop_button_ = new QPushButton(qs("중지"), bar);
+    stop_button_->setEnabled(false);
+    connect(stop_button_, &QPushButton::clicked, this, [this] { request_stop(); });
     run_button_ = new QPushButton(qs("실행(등록 시작)"), bar);
     connect(run_button_, &QPushButton::clicked, this, [this] { on_run(); });
+
     cells->addWidget(headful_var);
-    cells->addStretch(1);
-    cells->addWidget(run_button_);
-    input_bars_.push_back(bar);
+    cells->addSpacing(12);
+    cells->addWidget(progress_bar, 1);
+    add_cells(*cells, {{stop_button_, 12, 6}, {run_button_}});
+    run_disables_.insert(run_disables_.end(), {headful_var, run_button_});
     return bar;
 }
 
@@ -201,6 +237,7 @@ void App::refresh_ips() {
         ip_cb->setCurrentIndex(static_cast<int>(choices.indexOf(chosen)));
     }
     logger.log("IP 목록 로드: " + choices.join(QStringLiteral(", ")).toStdString());
+    clear_results_of_another_printer();
 }
 
 QString App::chosen_ip() const {
@@ -208,13 +245,22 @@ QString App::chosen_ip() const {
 }
 
 void App::add_row() {
-    RecipientRow row = make_recipient_row(inner, static_cast<int>(rows.size()) + 1);
+    append_row();
+    renumber_rows();
+    update_tab_order();
+}
+
+void App::append_row() {
+    RecipientRow row = make_recipient_row(inner, static_cast<int>(rows.size()) + 1, columns_);
     // Below the header and the rows so far, above the closing stretch.
     rows_layout_->insertWidget(rows_layout_->count() - 1, row.row_frame);
     row.row_frame->show();  // at once, not when the layout gets round to it
+    for (TextEntry* entry : {row.name_var, row.email_var}) {
+        entry->on_paste_lines = [this, frame = row.row_frame](const QString& text) {
+            paste_people(frame, text);
+        };
+    }
     rows.push_back(row);
-    renumber_rows();
-    update_tab_order();
 }
 
 void App::renumber_rows() {
@@ -238,24 +284,36 @@ void App::remove_selected_rows() {
     update_tab_order();
 }
 
-common::UserList App::collect_users() const {
-    common::UserList users;
-    for (const RecipientRow& row : rows) {
-        std::string name = trimmed_text(*row.name_var);
-        std::string email = trimmed_text(*row.email_var);
+common::UserList App::collect_users() const { return collect_rows().users; }
+
+App::Collected App::collect_rows() const {
+    Collected collected;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        std::string name = trimmed_text(*rows[i].name_var);
+        std::string email = trimmed_text(*rows[i].email_var);
         if (name.empty() && email.empty()) continue;
-        users.push_back({std::move(name), std::move(email)});
+        collected.users.push_back({std::move(name), std::move(email)});
+        collected.rows.push_back(i);
     }
-    return users;
+    return collected;
+}
+
+void App::clear_results_of_another_printer() {
+    // A mark says "stored on this printer"; for any other it says nothing.
+    if (results_printer_.isEmpty() ||
+        common::trim(chosen_ip().toStdString()) == results_printer_.toStdString())
+        return;
+    for (const RecipientRow& row : rows) row.result_label->set_result(RowResult::none);
+    results_printer_.clear();
 }
 
 void App::update_tab_order() {
     if (run_button_ == nullptr) return;  // still being built
-    std::vector<QWidget*> order{ip_cb,        refresh_button_, admin_id_var,
-                                admin_pw_var, add_button_,     remove_button_};
+    std::vector<QWidget*> order{ip_cb,       refresh_button_, admin_id_var,  admin_pw_var,
+                                csv_button_, add_button_,     remove_button_};
     for (const RecipientRow& row : rows)
         order.insert(order.end(), {row.sel_var, row.name_var, row.email_var});
-    order.insert(order.end(), {log_text, headful_var, run_button_});
+    order.insert(order.end(), {log_text, headful_var, stop_button_, run_button_});
     for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -283,13 +341,38 @@ void App::show_info(const std::string& title, const std::string& text) {
     QMessageBox::information(this, QString::fromStdString(title), QString::fromStdString(text));
 }
 
+std::string App::ask(const std::string& title, const std::string& text,
+                     const std::vector<std::string>& buttons, const std::string& default_button) {
+    if (seams_.ask) return seams_.ask(title, text, buttons, default_button);
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(title), QString::fromStdString(text),
+                    QMessageBox::NoButton, this);
+    std::vector<QPushButton*> made;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const bool last = i + 1 == buttons.size();
+        made.push_back(box.addButton(QString::fromStdString(buttons[i]),
+                                     last ? QMessageBox::RejectRole : QMessageBox::AcceptRole));
+        if (buttons[i] == default_button) box.setDefaultButton(made.back());
+    }
+    box.setEscapeButton(made.back());
+    box.exec();
+    for (std::size_t i = 0; i < made.size(); ++i)
+        if (box.clickedButton() == made[i]) return buttons[i];
+    return buttons.back();
+}
+
 void App::closeEvent(QCloseEvent* event) {
-    // The run owns the browser and the printer session; it ends on its own.
-    if (running_) {
-        event->ignore();
+    if (!running_) {
+        QMainWindow::closeEvent(event);
         return;
     }
-    QMainWindow::closeEvent(event);
+    // The run owns the browser and the printer's session: it stops after the current entry,
+    // logged out, and the window closes then (on_run).
+    event->ignore();
+    if (close_after_run_) return;
+    close_after_run_ = true;
+    stop_requested_ = true;
+    stop_button_->setEnabled(false);
+    logger.log("⏹ 창 닫기 요청: 현재 항목을 마친 뒤 중지하고 닫습니다");
 }
 
 }  // namespace ui

@@ -2,16 +2,20 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "automation/registration.h"
 #include "common/ui_logger.h"
 #include "common/user_entry.h"
+#include "ui/list_columns.h"
 #include "ui/recipient_row.h"
 
 class QCheckBox;
 class QComboBox;
+class QProgressBar;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
@@ -32,13 +36,23 @@ struct AppSeams {
     using Discover = std::function<std::vector<std::string>()>;
     using Register =
         std::function<void(const std::string& ip, const std::string& admin_id, const std::string& admin_pw,
-                           const common::UserList& users, bool headful, common::UILogger& log)>;
+                           const common::UserList& users, bool headful, common::UILogger& log,
+                           const automation::RunEvents& events)>;
     using Box = std::function<void(const std::string& title, const std::string& text)>;
+    // Asks, offering `buttons` in order with `default_button` preselected, and gives the button
+    // pressed; Escape or closing the box presses the last.
+    using Ask = std::function<std::string(const std::string& title, const std::string& text,
+                                          const std::vector<std::string>& buttons,
+                                          const std::string& default_button)>;
+    // The file the user picked to open (a UTF-8 path), or "" when the choice was cancelled.
+    using ChooseFile = std::function<std::string()>;
 
     Discover discover_printers;  // empty: the PC's printer ports
     Register run_register;       // empty: the registration run
     Box show_error;              // empty: a modal error box on the window
     Box show_info;               // empty: a modal information box on the window
+    Ask ask;                     // empty: a modal question box on the window
+    ChooseFile choose_csv_file;  // empty: the system's file dialog
 };
 
 // The program's window: printer, administrator, the recipient list, the console and Run.
@@ -53,6 +67,10 @@ public:
     void renumber_rows();
     common::UserList collect_users() const;
     void on_run();
+    // During a run: stop before the next entry.
+    void request_stop();
+    // Appends the people of a CSV file the user picks after the last non-empty row.
+    void import_csv();
 
     // A Qt drop-down holds its own value: ip_var is the drop-down itself; see chosen_ip().
     QComboBox* ip_cb = nullptr;
@@ -65,6 +83,8 @@ public:
     QWidget* inner = nullptr;
     ConsolePane* log_text = nullptr;
     common::UILogger logger;
+    // k of n: the entries of this run (or the last) registered so far.
+    QProgressBar* progress_bar = nullptr;
 
     // The chosen printer address, also one kept from an earlier list.
     QString chosen_ip() const;
@@ -74,26 +94,47 @@ protected:
 
 private:
     class RunGuard;
+    // The collected entries with the index in `rows` of each.
+    struct Collected {
+        common::UserList users;
+        std::vector<std::size_t> rows;
+    };
 
     QWidget* build_top_bar();
     QWidget* build_middle_bar();
     QWidget* build_list_area();
     QWidget* build_console();
     QWidget* build_bottom_bar();
+    void append_row();
     void update_tab_order();
     void commit_text_input();
+    Collected collect_rows() const;
+    bool choose_rows_to_send(RunInput& in);
+    bool accept_duplicate_emails(const RunInput& in);
     RunOutcome run(const RunInput& in);
+    // Fills the empty rows from `first` on with `people`, appending rows as needed.
+    void fill_rows_from(std::size_t first, const common::UserList& people);
+    void paste_people(const QWidget* row_frame, const QString& text);
+    void clear_results_of_another_printer();
     void show_error(const std::string& title, const std::string& text);
     void show_info(const std::string& title, const std::string& text);
+    std::string ask(const std::string& title, const std::string& text,
+                    const std::vector<std::string>& buttons, const std::string& default_button);
 
     AppSeams seams_;
+    ListColumns columns_{};
     QVBoxLayout* rows_layout_ = nullptr;
     QPushButton* refresh_button_ = nullptr;
+    QPushButton* csv_button_ = nullptr;
     QPushButton* add_button_ = nullptr;
     QPushButton* remove_button_ = nullptr;
+    QPushButton* stop_button_ = nullptr;
     QPushButton* run_button_ = nullptr;
-    std::vector<QWidget*> input_bars_;  // what a run disables
+    std::vector<QWidget*> run_disables_;  // everything a run disables
     bool running_ = false;
+    bool stop_requested_ = false;
+    bool close_after_run_ = false;
+    QString results_printer_;  // the printer the rows' results were made on
 };
 
 }  // namespace ui

@@ -1,8 +1,5 @@
 #include "ui/cells.h"
 
-#include <QFontMetrics>
-#include <QLabel>
-
 namespace ui {
 
 void add_cells(QBoxLayout& row, std::initializer_list<Cell> cells) {
@@ -27,10 +24,6 @@ QVBoxLayout* padded_column(QWidget* owner, int left, int top, int right, int bot
     column->setContentsMargins(left, top, right, bottom);
     column->setSpacing(0);
     return column;
-}
-
-void set_label_width_chars(QLabel& label, int chars) {
-    label.setFixedWidth(chars * QFontMetrics(label.font()).horizontalAdvance(QLatin1Char('0')));
 }
 
 }  // namespace ui

@@ -3,7 +3,6 @@
 #include <QBoxLayout>
 #include <initializer_list>
 
-class QLabel;
 class QWidget;
 
 namespace ui {
@@ -23,8 +22,5 @@ QHBoxLayout* padded_row(QWidget* owner, int left, int top, int right, int bottom
 
 // The same for a vertical column.
 QVBoxLayout* padded_column(QWidget* owner, int left, int top, int right, int bottom);
-
-// Fixes a label's width to `chars` digits of its font.
-void set_label_width_chars(QLabel& label, int chars);
 
 }  // namespace ui

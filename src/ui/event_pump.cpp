@@ -6,14 +6,22 @@
 
 namespace ui {
 
-void process_non_input_events() {
+namespace {
+
+void process_events(QEventLoop::ProcessEventsFlags flags) {
     QCoreApplication* app = QCoreApplication::instance();
     // Only the window's own thread may pump its events.
     if (app == nullptr || QThread::currentThread() != app->thread()) return;
     try {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QCoreApplication::processEvents(flags);
     } catch (...) {
     }
 }
+
+}  // namespace
+
+void process_non_input_events() { process_events(QEventLoop::ExcludeUserInputEvents); }
+
+void process_all_events() { process_events(QEventLoop::AllEvents); }
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QString>
+#include <functional>
 
 namespace ui {
 
@@ -17,10 +18,19 @@ public:
     // Moves the syllable still in composition, if any, into the text.
     void commit_preedit();
 
+    // Takes a paste (Ctrl+V, Shift+Insert or the context menu) of more than one line instead of
+    // the entry; empty: such a paste goes into the entry as Qt pastes it. A one-line paste goes
+    // into the entry, without the line break at its end.
+    std::function<void(const QString& text)> on_paste_lines;
+
 protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void paste_clipboard();
+
     int width_chars_;
     QString preedit_;
 };

@@ -2,7 +2,6 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QInputMethodEvent>
-#include <QMouseEvent>
 #include <stdexcept>
 
 #include "browser/errors.h"
@@ -99,8 +98,8 @@ class RunOutcomeTest : public WindowTest, public testing::WithParamInterface<Out
 
 TEST_P(RunOutcomeTest, RunIsLoggedAndReported) {
     const OutcomeCase& c = GetParam();
-    run_behaviour = [&c](common::UILogger& log) {
-        log.log("STEP: 로그인");
+    run_behaviour = [&c](const RunContext& run) {
+        run.log.log("STEP: 로그인");
         if (c.fails) c.fails();
     };
     printers = {"10.1.1.1", "10.1.1.2"};
@@ -179,42 +178,29 @@ TEST_F(WindowTest, EmptyPasswordIsAccepted) {
 
 // ---- no input during a run --------------------------------------------------------------------
 
-void post_click(QWidget* target) {
-    const QPointF at = QRectF(target->rect()).center();
-    const QPointF global = target->mapToGlobal(at);
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QCoreApplication::postEvent(
-            target, new QMouseEvent(type, at, global, Qt::LeftButton,
-                                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                                    Qt::NoModifier));
-    }
-}
-
 TEST_F(WindowTest, ClicksDuringARunDoNothingThenOrLater) {
     fill_rows({{"Kim", "kim@example.com"}});
-    bool disabled_during_run = false;
-    bool close_refused = false;
-    run_behaviour = [&](common::UILogger& log) {
-        disabled_during_run = !button(run_text)->isEnabled() && !app->rows[0].name_var->isEnabled() &&
-                              !app->ip_cb->isEnabled() && !app->headful_var->isEnabled();
+    bool only_stop_enabled = false;
+    run_behaviour = [&](const RunContext& run) {
+        only_stop_enabled = !button(run_text)->isEnabled() && !app->rows[0].name_var->isEnabled() &&
+                            !app->ip_cb->isEnabled() && !app->headful_var->isEnabled() &&
+                            !button("CSV 불러오기")->isEnabled() && button("중지")->isEnabled();
         post_click(button(run_text));
         post_click(button("+ 추가"));
         post_click(app->headful_var);
-        log.log("STEP: 대기");  // the console pumps the queued events
-        close_refused = !app->close();
+        run.log.log("STEP: 대기");  // the console delivers the queued events
     };
 
     click(run_text);
     QApplication::processEvents();
 
-    EXPECT_TRUE(disabled_during_run);
-    EXPECT_TRUE(close_refused);
-    EXPECT_TRUE(app->isVisible());
+    EXPECT_TRUE(only_stop_enabled);
     EXPECT_EQ(calls.size(), 1u);
     EXPECT_EQ(app->rows.size(), 1u);
     EXPECT_TRUE(app->headful_var->isChecked());
     EXPECT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(button(run_text)->isEnabled());
+    EXPECT_FALSE(button("중지")->isEnabled());
     EXPECT_TRUE(app->close());  // after the run the window closes as usual
 }
 

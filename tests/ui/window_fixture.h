@@ -5,15 +5,19 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QInputMethodEvent>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
+#include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ui/app.h"
 #include "ui/console_pane.h"
+#include "ui/result_label.h"
 #include "ui/text_entry.h"
 
 namespace ui_test {
@@ -24,6 +28,9 @@ struct Box {
     std::string text;
     bool operator==(const Box&) const = default;
 };
+inline void PrintTo(const Box& b, std::ostream* out) {
+    *out << b.kind << " \"" << b.title << "\": " << b.text;
+}
 
 struct RegisterCall {
     std::string ip;
@@ -33,7 +40,64 @@ struct RegisterCall {
     bool headful;
 };
 
+struct Question {
+    std::string title;
+    std::string text;
+    std::vector<std::string> buttons;
+    std::string default_button;
+    bool operator==(const Question&) const = default;
+};
+inline void PrintTo(const Question& q, std::ostream* out) {
+    *out << "\"" << q.title << "\": " << q.text << " [default " << q.default_button << "]";
+}
+
+// What the registration is given, as a stand-in for it sees it.
+struct RunContext {
+    const common::UserList& users;
+    common::UILogger& log;
+    const automation::RunEvents& events;
+};
+
+// A stand-in for the registration that keeps its promises to the window: before each entry it
+// asks whether to stop (and stops as the real one does), then starts, logs and registers the
+// entry; the entry `fail_at` (from 0) fails with `failure` instead.
+inline void register_each(const RunContext& run, std::optional<std::size_t> fail_at = std::nullopt,
+                          const std::function<void()>& failure = nullptr) {
+    for (std::size_t i = 0; i < run.users.size(); ++i) {
+        if (run.events.stop_requested()) {
+            run.log.log("⏹ 중지 요청: " + std::to_string(i) + "/" + std::to_string(run.users.size()) +
+                        "명 등록 후 중지");
+            throw automation::StopRequested("중지 요청");
+        }
+        run.events.entry_started(i);
+        run.log.log("등록 시작: 이름='" + run.users[i].name + "', 이메일='" + run.users[i].email + "'");
+        if (fail_at == i) failure();
+        run.events.entry_registered(i);
+    }
+}
+
 inline QString q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// The rows' (name, e-mail) texts, in order.
+using Rows = std::vector<std::pair<std::string, std::string>>;
+inline Rows row_texts(const ui::App& app) {
+    Rows out;
+    for (const ui::RecipientRow& row : app.rows)
+        out.emplace_back(row.name_var->text().toStdString(), row.email_var->text().toStdString());
+    return out;
+}
+
+// A click queued as the window system queues one, delivered whenever the window next takes events.
+inline void post_click(QWidget* target) {
+    const QPointF at = QRectF(target->rect()).center();
+    const QPointF global = target->mapToGlobal(at);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QCoreApplication::postEvent(
+            target, new QMouseEvent(type, at, global, Qt::LeftButton,
+                                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                    Qt::NoModifier));
+    }
+}
 
 // A shown window whose printer list, registration and message boxes the test controls.
 class WindowTest : public testing::Test {
@@ -42,7 +106,10 @@ protected:
     std::vector<Box> boxes;
     std::vector<RegisterCall> calls;
     // What the registration does when called; by default it returns at once.
-    std::function<void(common::UILogger&)> run_behaviour = [](common::UILogger&) {};
+    std::function<void(const RunContext&)> run_behaviour = [](const RunContext&) {};
+    std::vector<Question> questions;
+    std::deque<std::string> answers;  // the buttons pressed, in turn
+    std::string csv_file;             // what the file dialog gives
     std::unique_ptr<ui::App> app;
 
     // Seams that record what the window shows and asks for.
@@ -50,9 +117,10 @@ protected:
         ui::AppSeams seams;
         seams.discover_printers = [this] { return printers; };
         seams.run_register = [this](const std::string& ip, const std::string& id, const std::string& pw,
-                                    const common::UserList& users, bool headful, common::UILogger& log) {
+                                    const common::UserList& users, bool headful, common::UILogger& log,
+                                    const automation::RunEvents& events) {
             calls.push_back({ip, id, pw, users, headful});
-            run_behaviour(log);
+            run_behaviour({users, log, events});
         };
         seams.show_error = [this](const std::string& title, const std::string& text) {
             boxes.push_back({"error", title, text});
@@ -60,6 +128,18 @@ protected:
         seams.show_info = [this](const std::string& title, const std::string& text) {
             boxes.push_back({"info", title, text});
         };
+        seams.ask = [this](const std::string& title, const std::string& text,
+                           const std::vector<std::string>& buttons, const std::string& default_button) {
+            questions.push_back({title, text, buttons, default_button});
+            if (answers.empty()) {
+                ADD_FAILURE() << "unexpected question: " << text;
+                return buttons.back();
+            }
+            std::string answer = answers.front();
+            answers.pop_front();
+            return answer;
+        };
+        seams.choose_csv_file = [this] { return csv_file; };
         return seams;
     }
 
@@ -112,6 +192,13 @@ protected:
             type_into(app->rows[i].name_var, values[i].first);
             type_into(app->rows[i].email_var, values[i].second);
         }
+    }
+
+    // The rows' results as shown, "" for none.
+    std::vector<std::string> results() const {
+        std::vector<std::string> out;
+        for (const ui::RecipientRow& row : app->rows) out.push_back(row.result_label->text().toStdString());
+        return out;
     }
 
     QStringList log_lines() const { return app->log_text->toPlainText().split(QLatin1Char('\n')); }

@@ -1,5 +1,5 @@
 // Shows the window as a user would see it after a real run against the simulated printer
-// (headless browser), and saves a screenshot of it:
+// (headless browser): every row marked stored, the progress bar full. Saves a screenshot of it:
 //   xvfb-run -s "-screen 0 1280x1024x24" window_screenshot docs/window.png [WIDTH HEIGHT]
 // Runs on the platform the environment gives (an X server under xvfb-run), not offscreen.
 #include <QApplication>
@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "printer_sim/printer_sim.h"
 #include "ui/app.h"
@@ -29,9 +30,12 @@ int main(int argc, char* argv[]) {
 
     const char* people[][2] = {{"홍길동", "hong.gildong@example.co.kr"},
                                {"김영희", "younghee.kim@example.co.kr"},
-                               {"이철수", "cs.lee@example.co.kr"}};
-    while (window.rows.size() < 3) window.add_row();
-    for (std::size_t i = 0; i < 3; ++i) {
+                               {"이철수", "cs.lee@example.co.kr"},
+                               {"박민지", "minji.park@example.co.kr"},
+                               {"최준호", "junho.choi@example.co.kr"}};
+    const std::size_t count = std::size(people);
+    while (window.rows.size() < count) window.add_row();
+    for (std::size_t i = 0; i < count; ++i) {
         window.rows[i].name_var->setText(QString::fromUtf8(people[i][0]));
         window.rows[i].email_var->setText(QString::fromUtf8(people[i][1]));
     }

@@ -11,15 +11,6 @@
 namespace ui_test {
 namespace {
 
-using Rows = std::vector<std::pair<std::string, std::string>>;
-
-Rows row_texts(const ui::App& app) {
-    Rows out;
-    for (const ui::RecipientRow& row : app.rows)
-        out.emplace_back(row.name_var->text().toStdString(), row.email_var->text().toStdString());
-    return out;
-}
-
 std::vector<std::string> row_numbers(const ui::App& app) {
     std::vector<std::string> out;
     for (const ui::RecipientRow& row : app.rows) out.push_back(row.idx_label->text().toStdString());
@@ -176,6 +167,34 @@ TEST_F(WindowTest, GrowingTheWindowGrowsTheConsoleNotTheList) {
     EXPECT_GT(app->log_text->width(), 1200);
 }
 
+// The header labels stand over their columns, whatever the window's width.
+class HeaderTest : public WindowTest, public testing::WithParamInterface<int> {};
+
+TEST_P(HeaderTest, LabelsStandOverTheirColumns) {
+    app->resize(GetParam(), 700);
+    QApplication::processEvents();
+    const ui::RecipientRow& row = app->rows[0];
+    const std::pair<const char*, QWidget*> columns[] = {{"선택", row.sel_var},
+                                                        {"#", row.idx_label},
+                                                        {"이름", row.name_var},
+                                                        {"이메일", row.email_var},
+                                                        {"결과", row.result_label}};
+    for (const auto& [text, cell] : columns) {
+        const QLabel* header = nullptr;
+        for (const QLabel* label : app->inner->findChildren<QLabel*>())
+            if (label->text() == q(text)) header = label;
+        ASSERT_NE(header, nullptr) << text;
+        const QRect above(header->mapTo(app->inner, QPoint(0, 0)), header->size());
+        const QRect below(cell->mapTo(app->inner, QPoint(0, 0)), cell->size());
+        EXPECT_EQ(above.left(), below.left()) << text;
+        EXPECT_EQ(above.width(), below.width()) << text;
+        EXPECT_LT(above.bottom(), below.top()) << text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, HeaderTest, testing::Values(480, 960, 1600),
+                         [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param); });
+
 TEST_F(WindowTest, ConsoleFollowsTheNewestLine) {
     for (int i = 0; i < 80; ++i) app->logger.log("STEP: line " + std::to_string(i));
     QScrollBar* bar = app->log_text->verticalScrollBar();
@@ -206,15 +225,18 @@ TEST_F(WindowTest, ManyRowsScrollInsideTheListArea) {
     EXPECT_TRUE(in_view(last.sel_var));
 }
 
-// Every input of the window, in the order Tab visits them, as a screen reader names them.
-std::vector<std::string> expected_inputs(int rows) {
-    std::vector<std::string> names{"프린터 IP", "IP 새로고침", "관리자 ID",
-                                   "관리자 PW", "+ 추가",      "선택행 삭제"};
+// Every input of the window in the order of the layout, as a screen reader names them. Outside a
+// run "중지" is disabled, so Tab passes it by.
+std::vector<std::string> expected_inputs(int rows, bool with_stop = true) {
+    std::vector<std::string> names{"프린터 IP",    "IP 새로고침", "관리자 ID",  "관리자 PW",
+                                   "CSV 불러오기", "+ 추가",      "선택행 삭제"};
     for (int n = 1; n <= rows; ++n) {
         const std::string k = std::to_string(n);
         names.insert(names.end(), {"선택 " + k, "이름 " + k, "이메일 " + k});
     }
-    names.insert(names.end(), {"콘솔", "브라우저 표시(Headful)", "실행(등록 시작)"});
+    names.insert(names.end(), {"콘솔", "브라우저 표시(Headful)"});
+    if (with_stop) names.push_back("중지");
+    names.push_back("실행(등록 시작)");
     return names;
 }
 
@@ -268,13 +290,14 @@ TEST_F(WindowTest, EveryInputHasAnAccessibleNameAndTabFollowsTheLayout) {
 
     std::vector<std::string> tabbed;
     app->ip_cb->setFocus(Qt::TabFocusReason);
-    for (std::size_t i = 0; i < expected_inputs(2).size(); ++i) {
+    const std::vector<std::string> tab_stops = expected_inputs(2, false);
+    for (std::size_t i = 0; i < tab_stops.size(); ++i) {
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
         tabbed.push_back(accessible_name(QAccessible::queryAccessibleInterface(focus)));
         QTest::keyClick(focus, Qt::Key_Tab);
     }
-    EXPECT_EQ(tabbed, expected_inputs(2));
+    EXPECT_EQ(tabbed, tab_stops);
     EXPECT_EQ(QApplication::focusWidget(), app->ip_cb);  // and round again
 }
 

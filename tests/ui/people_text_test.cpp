@@ -1,0 +1,95 @@
+// People from pasted cells and CSV lines, without a window.
+#include "ui/people_text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ParseCase {
+    const char* name;
+    std::string text;
+    common::UserList people;
+};
+void PrintTo(const ParseCase& c, std::ostream* out) { *out << c.name; }
+
+class ParsePeople : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParsePeople, GivesOnePersonALine) { EXPECT_EQ(ui::parse_people(GetParam().text), GetParam().people); }
+
+const common::UserList kim_and_lee{{"Kim", "kim@example.com"}, {"Lee", "lee@example.com"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ParsePeople,
+    testing::Values(
+        ParseCase{"tabs",
+                  "홍길동\thong@example.com\n김영희\tyh.kim@example.co.kr",
+                  {{"홍길동", "hong@example.com"}, {"김영희", "yh.kim@example.co.kr"}}},
+        ParseCase{"commas", "Kim,kim@example.com\nLee,lee@example.com", kim_and_lee},
+        ParseCase{"semicolons", "Kim;kim@example.com\nLee;lee@example.com", kim_and_lee},
+        ParseCase{"spaces_around_fields", "  Kim  ,  kim@example.com  \n  Lee \t lee@example.com ",
+                  kim_and_lee},
+        ParseCase{"quoted_fields", "\"Kim\",\"kim@example.com\"\n \"Lee\" ; \"lee@example.com\" ",
+                  kim_and_lee},
+        ParseCase{"separator_inside_quotes",
+                  "\"Kim, Minsu\",kim@example.com\n\"Lee; Y\";lee@example.com",
+                  {{"Kim, Minsu", "kim@example.com"}, {"Lee; Y", "lee@example.com"}}},
+        ParseCase{"doubled_quote_inside_quotes",
+                  "\"The \"\"Boss\"\"\",boss@example.com",
+                  {{"The \"Boss\"", "boss@example.com"}}},
+        ParseCase{"tab_wins_over_comma", "Kim, Minsu\tkim@example.com", {{"Kim, Minsu", "kim@example.com"}}},
+        ParseCase{"first_of_comma_and_semicolon",
+                  "Kim,kim@example.com;x\nLee;lee@example.com,x",
+                  {{"Kim", "kim@example.com;x"}, {"Lee", "lee@example.com,x"}}},
+        ParseCase{"korean_header", "이름\t이메일\nKim\tkim@example.com\nLee\tlee@example.com", kim_and_lee},
+        ParseCase{"english_header_any_case", "Name,E-Mail\nKim,kim@example.com\nLee,lee@example.com",
+                  kim_and_lee},
+        ParseCase{"header_email_spelled_together", "NAME;EMAIL\nKim;kim@example.com\nLee;lee@example.com",
+                  kim_and_lee},
+        ParseCase{"quoted_header_after_blank_lines",
+                  "\n\n\"이름\",\"e-mail\"\nKim,kim@example.com\nLee,lee@example.com", kim_and_lee},
+        ParseCase{"header_words_later_are_a_person",
+                  "Kim,kim@example.com\nname,email",
+                  {{"Kim", "kim@example.com"}, {"name", "email"}}},
+        ParseCase{"header_with_other_words_is_a_person", "이름,이메일 주소", {{"이름", "이메일 주소"}}},
+        ParseCase{"header_only", "이름,이메일\n", {}},
+        ParseCase{"blank_lines", "\n\nKim,kim@example.com\n   \n\n\t\nLee,lee@example.com\n\n", kim_and_lee},
+        ParseCase{"separators_only", ",\n;;\n\t\t\nKim,kim@example.com\n\"\",\"\"\nLee,lee@example.com",
+                  kim_and_lee},
+        ParseCase{"one_column", "Kim\nLee\n", {{"Kim", ""}, {"Lee", ""}}},
+        ParseCase{"email_only", ",kim@example.com", {{"", "kim@example.com"}}},
+        ParseCase{"columns_after_the_second",
+                  "Kim\tkim@example.com\t영업부\t010-1234-5678\nLee,lee@example.com,x,y", kim_and_lee},
+        ParseCase{"crlf", "Kim\tkim@example.com\r\nLee\tlee@example.com\r\n", kim_and_lee},
+        ParseCase{"lone_cr", "Kim,kim@example.com\rLee,lee@example.com\r", kim_and_lee},
+        ParseCase{"byte_order_mark_before_header",
+                  "\xEF\xBB\xBFname,email\r\nKim,kim@example.com\r\nLee,lee@example.com", kim_and_lee},
+        ParseCase{
+            "unicode_spaces", "\u3000홍길동\u00A0\thong@example.com\u3000", {{"홍길동", "hong@example.com"}}},
+        ParseCase{"empty", "", {}}),
+    [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
+
+struct LinesCase {
+    const char* name;
+    std::string text;
+    bool several;
+};
+void PrintTo(const LinesCase& c, std::ostream* out) { *out << c.name; }
+
+class SpansSeveralLines : public testing::TestWithParam<LinesCase> {};
+
+TEST_P(SpansSeveralLines, IgnoresOneTrailingLineBreak) {
+    EXPECT_EQ(ui::spans_several_lines(GetParam().text), GetParam().several);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SpansSeveralLines,
+    testing::Values(LinesCase{"empty", "", false}, LinesCase{"one_line", "Kim", false},
+                    LinesCase{"trailing_lf", "Kim\tkim@example.com\n", false},
+                    LinesCase{"trailing_crlf", "Kim\r\n", false}, LinesCase{"trailing_cr", "Kim\r", false},
+                    LinesCase{"two_lines", "Kim\nLee", true},
+                    LinesCase{"crlf_between", "Kim\r\nLee\r\n", true},
+                    LinesCase{"two_trailing_breaks", "Kim\n\n", true},
+                    LinesCase{"leading_break", "\nKim", true}, LinesCase{"cr_between", "Kim\rLee", true}),
+    [](const testing::TestParamInfo<LinesCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,285 @@
+// Many rows at once: cells pasted from a spreadsheet into an entry, and CSV files.
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <string>
+
+#include "window_fixture.h"
+
+namespace ui_test {
+namespace {
+
+// Rows given as strings, typed in.
+class RowsTest : public WindowTest {
+protected:
+    void fill(const Rows& values) {
+        std::vector<std::pair<const char*, const char*>> typed;
+        for (const auto& [name, email] : values) typed.emplace_back(name.c_str(), email.c_str());
+        fill_rows(typed);
+    }
+};
+
+// ---- pasting ----------------------------------------------------------------------------------
+
+enum class Paste { ctrl_v, shift_insert, context_menu };
+
+struct PasteCase {
+    const char* name;
+    Rows before;
+    std::size_t row;  // where the paste goes
+    bool into_email;
+    std::string clipboard;
+    Rows after;
+    const char* log;  // "" when nothing is logged
+    Paste how = Paste::ctrl_v;
+};
+void PrintTo(const PasteCase& c, std::ostream* out) { *out << c.name; }
+
+void paste_into(ui::TextEntry* entry, Paste how) {
+    QTest::mouseClick(entry, Qt::LeftButton);
+    if (how == Paste::ctrl_v) {
+        QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
+    } else if (how == Paste::shift_insert) {
+        QTest::keyClick(entry, Qt::Key_Insert, Qt::ShiftModifier);
+    } else {
+        QContextMenuEvent open(QContextMenuEvent::Keyboard, entry->rect().center(),
+                               entry->mapToGlobal(entry->rect().center()));
+        QCoreApplication::sendEvent(entry, &open);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction* action = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text().startsWith(QLineEdit::tr("&Paste"))) action = a;
+        ASSERT_NE(action, nullptr);
+        menu->close();
+        action->trigger();
+    }
+}
+
+class PasteTest : public RowsTest, public testing::WithParamInterface<PasteCase> {};
+
+TEST_P(PasteTest, SpreadsLinesOverEmptyRows) {
+    const PasteCase& c = GetParam();
+    fill(c.before);
+    const std::size_t lines_before = log_messages().size();
+    QGuiApplication::clipboard()->setText(QString::fromStdString(c.clipboard));
+
+    const ui::RecipientRow& row = app->rows[c.row];
+    paste_into(c.into_email ? row.email_var : row.name_var, c.how);
+
+    EXPECT_EQ(row_texts(*app), c.after);
+    const std::vector<std::string> log = log_messages();
+    const std::vector<std::string> added(log.begin() + static_cast<long>(lines_before), log.end());
+    EXPECT_EQ(added, *c.log ? std::vector<std::string>{c.log} : std::vector<std::string>{});
+    for (std::size_t i = 0; i < app->rows.size(); ++i) {
+        EXPECT_EQ(app->rows[i].idx_label->text().toStdString(), std::to_string(i + 1));
+        EXPECT_EQ(app->rows[i].email_var->accessibleName().toStdString(), "이메일 " + std::to_string(i + 1));
+    }
+}
+
+const Rows one_empty{{"", ""}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Pastes, PasteTest,
+    testing::Values(
+        PasteCase{"cells_of_a_spreadsheet",
+                  one_empty,
+                  0,
+                  false,
+                  "홍길동\thong@example.com\n김영희\tyh.kim@example.co.kr\n",
+                  {{"홍길동", "hong@example.com"}, {"김영희", "yh.kim@example.co.kr"}},
+                  "붙여넣기: 2명"},
+        PasteCase{"into_the_email_entry_fills_the_row_from_its_name",
+                  one_empty,
+                  0,
+                  true,
+                  "Kim,kim@example.com\r\nLee,lee@example.com\r\n",
+                  {{"Kim", "kim@example.com"}, {"Lee", "lee@example.com"}},
+                  "붙여넣기: 2명"},
+        PasteCase{"non_empty_rows_are_never_overwritten",
+                  {{"", ""}, {"Park", "park@example.com"}, {"", ""}, {"Choi", ""}},
+                  0,
+                  false,
+                  "a\ta@example.com\nb\tb@example.com\nc\tc@example.com",
+                  {{"a", "a@example.com"},
+                   {"Park", "park@example.com"},
+                   {"b", "b@example.com"},
+                   {"Choi", ""},
+                   {"c", "c@example.com"}},
+                  "붙여넣기: 3명"},
+        PasteCase{"a_focused_row_that_is_not_empty_is_skipped",
+                  {{"", "park@example.com"}},
+                  0,
+                  false,
+                  "a\ta@example.com\nb\tb@example.com",
+                  {{"", "park@example.com"}, {"a", "a@example.com"}, {"b", "b@example.com"}},
+                  "붙여넣기: 2명"},
+        PasteCase{"rows_above_the_focused_one_stay_empty",
+                  {{"", ""}, {"", ""}},
+                  1,
+                  false,
+                  "a\ta@example.com\nb\tb@example.com",
+                  {{"", ""}, {"a", "a@example.com"}, {"b", "b@example.com"}},
+                  "붙여넣기: 2명"},
+        PasteCase{"header_quotes_and_blank_lines",
+                  one_empty,
+                  0,
+                  false,
+                  "이름;이메일\n\n\"Kim, Minsu\";\"kim@example.com\"\n   \nLee;lee@example.com;영업부\n",
+                  {{"Kim, Minsu", "kim@example.com"}, {"Lee", "lee@example.com"}},
+                  "붙여넣기: 2명"},
+        PasteCase{"names_only",
+                  one_empty,
+                  0,
+                  false,
+                  "홍길동\n김영희",
+                  {{"홍길동", ""}, {"김영희", ""}},
+                  "붙여넣기: 2명"},
+        PasteCase{
+            "one_line_is_an_ordinary_paste", {{"Kim ", ""}}, 0, false, "Minsu\n", {{"Kim Minsu", ""}}, ""},
+        PasteCase{"shift_insert",
+                  one_empty,
+                  0,
+                  false,
+                  "a,a@example.com\nb,b@example.com",
+                  {{"a", "a@example.com"}, {"b", "b@example.com"}},
+                  "붙여넣기: 2명",
+                  Paste::shift_insert},
+        PasteCase{"context_menu",
+                  one_empty,
+                  0,
+                  false,
+                  "a,a@example.com\nb,b@example.com",
+                  {{"a", "a@example.com"}, {"b", "b@example.com"}},
+                  "붙여넣기: 2명",
+                  Paste::context_menu},
+        PasteCase{"one_line_from_the_context_menu",
+                  one_empty,
+                  0,
+                  true,
+                  "kim@example.com\r\n",
+                  {{"", "kim@example.com"}},
+                  "",
+                  Paste::context_menu},
+        PasteCase{"only_a_header", one_empty, 0, false, "name\temail\n\n", one_empty, "붙여넣기: 0명"}),
+    [](const testing::TestParamInfo<PasteCase>& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, PastingIntoARowStillBeingComposedKeepsTheSyllable) {
+    ui::TextEntry* name = app->rows[0].name_var;
+    click(name);
+    QInputMethodEvent composing(q("홍"), {});
+    QCoreApplication::sendEvent(name, &composing);
+    QGuiApplication::clipboard()->setText(q("a\ta@example.com\nb\tb@example.com"));
+
+    QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+
+    EXPECT_EQ(row_texts(*app), (Rows{{"홍", ""}, {"a", "a@example.com"}, {"b", "b@example.com"}}));
+}
+
+// ---- CSV files --------------------------------------------------------------------------------
+
+struct CsvCase {
+    const char* name;
+    const char* file_name;
+    std::optional<std::string> bytes;  // nothing: no such file
+    Rows before;
+    Rows after;
+    std::string outcome;  // the log line, or the error box's text
+};
+void PrintTo(const CsvCase& c, std::ostream* out) { *out << c.name; }
+
+class CsvTest : public RowsTest, public testing::WithParamInterface<CsvCase> {
+protected:
+    QTemporaryDir folder;
+};
+
+using namespace std::string_literals;
+
+const std::string cp949_staff =
+    "\xC0\xCC\xB8\xA7,\xC0\xCC\xB8\xDE\xC0\xCF\r\n"       // 이름,이메일
+    "\xC8\xAB\xB1\xE6\xB5\xBF,hong@example.com\r\n"       // 홍길동
+    "\xB1\xE8\xBF\xB5\xC8\xF1,yh.kim@example.co.kr\r\n";  // 김영희
+const Rows staff{{"홍길동", "hong@example.com"}, {"김영희", "yh.kim@example.co.kr"}};
+const std::string unreadable = "CSV 파일을 읽지 못했습니다: ";
+
+TEST_P(CsvTest, AppendsThePeopleOrSaysWhyNot) {
+    const CsvCase& c = GetParam();
+    ASSERT_TRUE(folder.isValid());
+    fill(c.before);
+    const QString path = folder.filePath(QString::fromUtf8(c.file_name));
+    if (c.bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes->data(), static_cast<qint64>(c.bytes->size()));
+    }
+    csv_file = path.toStdString();
+    const std::size_t lines_before = log_messages().size();
+
+    click("CSV 불러오기");
+
+    EXPECT_EQ(row_texts(*app), c.after);
+    const std::vector<std::string> log = log_messages();
+    const std::vector<std::string> added(log.begin() + static_cast<long>(lines_before), log.end());
+    if (c.outcome.starts_with(unreadable)) {
+        EXPECT_EQ(boxes, (std::vector<Box>{{"error", "오류", c.outcome}}));
+        EXPECT_TRUE(added.empty());
+    } else {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(added, std::vector<std::string>{c.outcome});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CsvTest,
+    testing::Values(CsvCase{"utf8_with_header_and_crlf", "직원.csv",
+                            "이름,이메일\r\n홍길동,hong@example.com\r\n김영희,yh.kim@example.co.kr\r\n",
+                            one_empty, staff, "CSV 불러오기: 직원.csv (2명)"},
+                    CsvCase{"utf8_with_bom", "staff.csv",
+                            "\xEF\xBB\xBFname,email\n홍길동,hong@example.com\n김영희,yh.kim@example.co.kr",
+                            one_empty, staff, "CSV 불러오기: staff.csv (2명)"},
+                    CsvCase{"cp949_as_korean_excel_saves_it", "staff.csv", cp949_staff, one_empty, staff,
+                            "CSV 불러오기: staff.csv (2명)"},
+                    CsvCase{"tabs_in_a_text_file", "staff.txt",
+                            "홍길동\thong@example.com\n\n김영희\tyh.kim@example.co.kr\n", one_empty, staff,
+                            "CSV 불러오기: staff.txt (2명)"},
+                    CsvCase{"after_the_last_non_empty_row",
+                            "staff.csv",
+                            "홍길동,hong@example.com\n김영희,yh.kim@example.co.kr\n",
+                            {{"Kim", "kim@example.com"}, {"", ""}, {"Lee", ""}, {"", ""}},
+                            {{"Kim", "kim@example.com"},
+                             {"", ""},
+                             {"Lee", ""},
+                             {"홍길동", "hong@example.com"},
+                             {"김영희", "yh.kim@example.co.kr"}},
+                            "CSV 불러오기: staff.csv (2명)"},
+                    CsvCase{"undecodable_bytes", "staff.csv", "Kim,\x80\xFFkim@example.com\r\n", one_empty,
+                            one_empty,
+                            unreadable + "문자 인코딩을 알 수 없습니다 (UTF-8 또는 CP949가 아닙니다)"},
+                    CsvCase{"utf16", "staff.txt", "\xFF\xFEK\0i\0m\0"s, one_empty, one_empty,
+                            unreadable + "문자 인코딩을 알 수 없습니다 (UTF-8 또는 CP949가 아닙니다)"},
+                    CsvCase{"empty_file",
+                            "staff.csv",
+                            "",
+                            {{"Kim", "kim@example.com"}},
+                            {{"Kim", "kim@example.com"}},
+                            unreadable + "이름/이메일이 있는 줄이 없습니다"},
+                    CsvCase{"header_and_blank_lines_only", "staff.csv", "이름,이메일\r\n\r\n,\r\n", one_empty,
+                            one_empty, unreadable + "이름/이메일이 있는 줄이 없습니다"},
+                    CsvCase{"missing_file", "gone.csv", std::nullopt, one_empty, one_empty,
+                            unreadable + "파일이 없습니다"}),
+    [](const testing::TestParamInfo<CsvCase>& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, ACancelledFileChoiceChangesNothing) {
+    csv_file.clear();
+    const QString log_before = app->log_text->toPlainText();
+    click("CSV 불러오기");
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(app->log_text->toPlainText(), log_before);
+    EXPECT_EQ(app->rows.size(), 1u);
+}
+
+}  // namespace
+}  // namespace ui_test

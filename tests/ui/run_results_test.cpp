@@ -1,0 +1,501 @@
+// What a run leaves on the window: progress, a result on every row, re-runs that skip what is
+// stored, questions before a run, and a stop from the button or the window's close.
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QWindow>
+#include <stdexcept>
+
+#include "browser/errors.h"
+#include "window_fixture.h"
+
+namespace ui_test {
+namespace {
+
+constexpr const char* run_text = "실행(등록 시작)";
+constexpr const char* stored = "✅ 등록됨";
+constexpr const char* failed = "❌ 실패";
+
+using Results = std::vector<std::string>;
+
+const std::vector<std::pair<const char*, const char*>> five{{"사용자1", "user1@example.com"},
+                                                            {"사용자2", "user2@example.com"},
+                                                            {"사용자3", "user3@example.com"},
+                                                            {"사용자4", "user4@example.com"},
+                                                            {"사용자5", "user5@example.com"}};
+
+std::vector<std::string> names_of(const common::UserList& users) {
+    std::vector<std::string> names;
+    for (const common::UserEntry& user : users) names.push_back(user.name);
+    return names;
+}
+
+// ---- progress and results ---------------------------------------------------------------------
+
+TEST_F(WindowTest, ProgressAndResultsFollowTheRun) {
+    fill_rows(
+        {{"Kim", "kim@example.com"}, {"", ""}, {"Lee", "lee@example.com"}, {"Park", "park@example.com"}});
+    EXPECT_EQ(app->progress_bar->text(), QString());  // no count before a first run
+    std::vector<std::string> seen;
+    run_behaviour = [&](const RunContext& run) {
+        for (std::size_t i = 0; i < run.users.size(); ++i) {
+            run.events.entry_started(i);
+            seen.push_back(app->progress_bar->text().toStdString() + " " + results()[i == 0 ? 0 : i + 1]);
+            run.events.entry_registered(i);
+            seen.push_back(app->progress_bar->text().toStdString() + " " + results()[i == 0 ? 0 : i + 1]);
+        }
+    };
+
+    click(run_text);
+
+    EXPECT_EQ(seen, (std::vector<std::string>{"0/3 ", "1/3 ✅ 등록됨", "1/3 ", "2/3 ✅ 등록됨", "2/3 ",
+                                              "3/3 ✅ 등록됨"}));
+    EXPECT_EQ(results(), (Results{stored, "", stored, stored}));
+    EXPECT_EQ(app->progress_bar->minimum(), 0);
+    EXPECT_EQ(app->progress_bar->maximum(), 3);
+    EXPECT_EQ(app->progress_bar->value(), 3);
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(WindowTest, TheRowBeingRegisteredIsScrolledIntoView) {
+    for (int i = 0; i < 14; ++i) click("+ 추가");
+    for (ui::RecipientRow& row : app->rows) {
+        const std::string n = row.idx_label->text().toStdString();
+        type_into(row.name_var, ("user" + n).c_str());
+        type_into(row.email_var, ("user" + n + "@example.com").c_str());
+    }
+    app->rows.front().name_var->setFocus();
+    QApplication::processEvents();
+    const QWidget* viewport = app->canvas->viewport();
+    const auto in_view = [viewport](const QWidget* w) {
+        return QRect(QPoint(0, 0), viewport->size())
+            .contains(QRect(w->mapTo(viewport, QPoint(0, 0)), w->size()));
+    };
+    ASSERT_FALSE(in_view(app->rows.back().row_frame));
+    std::vector<bool> shown;
+    run_behaviour = [&](const RunContext& run) {
+        for (std::size_t i : {std::size_t{14}, std::size_t{0}}) {
+            run.events.entry_started(i);
+            QApplication::processEvents();
+            shown.push_back(in_view(app->rows[i].row_frame));
+        }
+    };
+
+    click(run_text);
+
+    EXPECT_EQ(shown, (std::vector<bool>{true, true}));
+}
+
+struct FailureCase {
+    const char* name;
+    std::function<void(const RunContext&)> run;
+    Results results;
+    Box box;
+};
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
+class RunFailureTest : public WindowTest, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(RunFailureTest, MarksTheRowBeingRegistered) {
+    const FailureCase& c = GetParam();
+    fill_rows(five);
+    run_behaviour = c.run;
+
+    click(run_text);
+
+    EXPECT_EQ(results(), c.results);
+    EXPECT_EQ(boxes, std::vector<Box>{c.box});
+    for (const ui::RecipientRow& row : app->rows) {
+        const bool is_failed = row.result_label->text() == q(failed);
+        EXPECT_EQ(row.result_label->toolTip().toStdString(), is_failed ? c.box.text : "");
+        EXPECT_EQ(row.result_label->accessibleDescription(), row.result_label->text());
+    }
+    const auto registered = std::count(c.results.begin(), c.results.end(), std::string(stored));
+    EXPECT_EQ(app->progress_bar->text().toStdString(), std::to_string(registered) + "/5");
+}
+
+const char* const timeout_text =
+    "Timeout 25000ms exceeded waiting for get_by_role(\"button\", name=\"다음\")";
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, RunFailureTest,
+    testing::Values(FailureCase{"timeout_in_the_third_entry",
+                                [](const RunContext& run) {
+                                    register_each(run, 2, [] { throw browser::TimeoutError(timeout_text); });
+                                },
+                                {stored, stored, failed, "", ""},
+                                {"error", "타임아웃", timeout_text}},
+                    FailureCase{"error_in_the_third_entry",
+                                [](const RunContext& run) {
+                                    register_each(run, 2,
+                                                  [] { throw std::runtime_error("이메일 입력 실패"); });
+                                },
+                                {stored, stored, failed, "", ""},
+                                {"error", "오류", "이메일 입력 실패"}},
+                    FailureCase{
+                        "login_fails",
+                        [](const RunContext&) { throw browser::Error("net::ERR_CONNECTION_REFUSED"); },
+                        {"", "", "", "", ""},
+                        {"error", "오류", "net::ERR_CONNECTION_REFUSED"}},
+                    FailureCase{"refresh_after_the_second_entry_fails",
+                                [](const RunContext& run) {
+                                    for (std::size_t i = 0; i < 2; ++i) {
+                                        run.events.entry_started(i);
+                                        run.events.entry_registered(i);
+                                    }
+                                    throw browser::TimeoutError(timeout_text);
+                                },
+                                {stored, stored, "", "", ""},
+                                {"error", "타임아웃", timeout_text}}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, EditingARowOrChoosingAnotherPrinterClearsResults) {
+    printers = {"10.0.0.1", "10.0.0.2"};
+    open_window();
+    fill_rows(
+        {{"a", "a@example.com"}, {"b", "b@example.com"}, {"c", "c@example.com"}, {"d", "d@example.com"}});
+    run_behaviour = [](const RunContext& run) { register_each(run); };
+    click(run_text);
+    ASSERT_EQ(results(), (Results{stored, stored, stored, stored}));
+
+    type_into(app->rows[1].email_var, "b2@example.com");
+    QInputMethodEvent hangul;
+    hangul.setCommitString(q("님"));
+    QCoreApplication::sendEvent(app->rows[2].name_var, &hangul);
+    EXPECT_EQ(results(), (Results{stored, "", "", stored}));
+
+    // Deleting a row renumbers the others; their results stay, under their new numbers.
+    click(app->rows[0].sel_var);
+    click("선택행 삭제");
+    EXPECT_EQ(results(), (Results{"", "", stored}));
+    EXPECT_EQ(app->rows[2].result_label->accessibleName(), q("결과 3"));
+
+    click("IP 새로고침");  // the same printer stays chosen
+    EXPECT_EQ(results(), (Results{"", "", stored}));
+
+    QTest::keyClick(app->ip_cb, Qt::Key_Down);
+    ASSERT_EQ(app->chosen_ip(), q("10.0.0.2"));
+    EXPECT_EQ(results(), (Results{"", "", ""}));
+}
+
+// ---- re-runs ----------------------------------------------------------------------------------
+
+// Five rows after a run that failed at the third: rows 1 and 2 are stored.
+class ReRunTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        fill_rows(five);
+        run_behaviour = [](const RunContext& run) {
+            register_each(run, 2, [] { throw browser::TimeoutError(timeout_text); });
+        };
+        click(run_text);
+        ASSERT_EQ(results(), (Results{stored, stored, failed, "", ""}));
+        run_behaviour = [](const RunContext& run) { register_each(run); };
+        boxes.clear();
+        calls.clear();
+    }
+
+    const Question skip_question{"확인",
+                                 "이미 등록된 2명이 있습니다.\n이미 등록된 항목은 건너뛸까요?",
+                                 {"건너뛰기", "모두 등록", "취소"},
+                                 "건너뛰기"};
+};
+
+struct AnswerCase {
+    const char* answer;
+    std::vector<std::string> sent;  // empty: nothing starts
+    Results results;
+};
+void PrintTo(const AnswerCase& c, std::ostream* out) { *out << c.answer; }
+
+class SkipQuestionTest : public ReRunTest, public testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(SkipQuestionTest, AsksBeforeAnythingIsLogged) {
+    const AnswerCase& c = GetParam();
+    answers = {c.answer};
+    const std::size_t lines_before = log_messages().size();
+
+    click(run_text);
+
+    EXPECT_EQ(questions, std::vector<Question>{skip_question});
+    EXPECT_EQ(results(), c.results);
+    if (c.sent.empty()) {
+        EXPECT_TRUE(calls.empty());
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(log_messages().size(), lines_before);
+        return;
+    }
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(names_of(calls[0].users), c.sent);
+    const std::vector<std::string> log = log_messages();
+    EXPECT_EQ(log[lines_before], "========== 실행 시작 ==========");
+    EXPECT_EQ(log[lines_before + 2], "등록 인원: " + std::to_string(c.sent.size()) + "명");
+    EXPECT_EQ(app->progress_bar->text().toStdString(),
+              std::to_string(c.sent.size()) + "/" + std::to_string(c.sent.size()));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "등록 완료!\n프린터: 192.168.0.100\n인원: " + std::to_string(c.sent.size()) +
+                                 "명\n로그아웃까지 완료");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SkipQuestionTest,
+                         testing::Values(AnswerCase{"건너뛰기",
+                                                    {"사용자3", "사용자4", "사용자5"},
+                                                    {stored, stored, stored, stored, stored}},
+                                         AnswerCase{"모두 등록",
+                                                    {"사용자1", "사용자2", "사용자3", "사용자4", "사용자5"},
+                                                    {stored, stored, stored, stored, stored}},
+                                         AnswerCase{"취소", {}, {stored, stored, failed, "", ""}}),
+                         [](const testing::TestParamInfo<AnswerCase>& info) {
+                             const std::string a = info.param.answer;
+                             return a == "건너뛰기" ? "skip" : a == "모두 등록" ? "all" : "cancel";
+                         });
+
+TEST_F(ReRunTest, NothingNewToSendStartsNothing) {
+    for (std::size_t i = 2; i < 5; ++i) {
+        click(app->rows[i].sel_var);
+    }
+    click("선택행 삭제");
+    answers = {"건너뛰기"};
+    const std::size_t lines_before = log_messages().size();
+
+    click(run_text);
+
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].text, "이미 등록된 2명이 있습니다.\n이미 등록된 항목은 건너뛸까요?");
+    EXPECT_EQ(boxes, (std::vector<Box>{{"info", "완료", "등록할 새 항목이 없습니다."}}));
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(log_messages().size(), lines_before);
+}
+
+TEST_F(ReRunTest, TheChecksComeFirst) {
+    type_into(app->rows[3].email_var, "user4.example.com");
+    click(run_text);
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(boxes, (std::vector<Box>{{"error", "오류", "이메일이 이상합니다: user4.example.com"}}));
+    EXPECT_TRUE(calls.empty());
+}
+
+// ---- duplicate addresses ----------------------------------------------------------------------
+
+struct DuplicateCase {
+    const char* name;
+    std::vector<std::string> answers;
+    std::vector<Question> questions;
+    std::vector<std::string> sent;
+};
+void PrintTo(const DuplicateCase& c, std::ostream* out) { *out << c.name; }
+
+class DuplicateTest : public WindowTest, public testing::WithParamInterface<DuplicateCase> {};
+
+const Question duplicate_question{
+    "확인",
+    "같은 이메일이 두 번 이상 있습니다: kim@example.com (1, 4행)\n그래도 실행할까요?",
+    {"예", "아니요"},
+    "아니요"};
+
+TEST_P(DuplicateTest, AsksBeforeStarting) {
+    const DuplicateCase& c = GetParam();
+    fill_rows({{"Kim", "kim@example.com"},
+               {"", ""},
+               {"Lee", "lee@example.com"},
+               {"Kim Minsu", " KIM@Example.com "},
+               {"Park", "lee@example.com"}});
+    answers.assign(c.answers.begin(), c.answers.end());
+    const std::size_t lines_before = log_messages().size();
+
+    click(run_text);
+
+    EXPECT_EQ(questions, c.questions);
+    if (c.sent.empty()) {
+        EXPECT_TRUE(calls.empty());
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(log_messages().size(), lines_before);
+    } else {
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(names_of(calls[0].users), c.sent);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, DuplicateTest,
+    testing::Values(DuplicateCase{"yes", {"예"}, {duplicate_question}, {"Kim", "Lee", "Kim Minsu", "Park"}},
+                    DuplicateCase{"no", {"아니요"}, {duplicate_question}, {}}),
+    [](const testing::TestParamInfo<DuplicateCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ReRunTest, OnlyTheRowsToBeSentCountAsDuplicates) {
+    type_into(app->rows[3].email_var, "USER1@example.com");  // the same as the stored row 1
+    answers = {"건너뛰기"};
+    click(run_text);
+    EXPECT_EQ(questions, std::vector<Question>{skip_question});
+    ASSERT_EQ(calls.size(), 1u);
+
+    calls.clear();
+    questions.clear();
+    answers = {"모두 등록", "아니요"};
+    click(run_text);
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions[1].text,
+              "같은 이메일이 두 번 이상 있습니다: user1@example.com (1, 4행)\n그래도 실행할까요?");
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(WindowTest, DuplicatesAreAskedAfterTheChecks) {
+    fill_rows({{"Kim", "kim@example.com"}, {"", "kim@example.com"}});
+    click(run_text);
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(boxes, (std::vector<Box>{{"error", "오류", "이름이 비어있는 항목이 있습니다."}}));
+}
+
+// ---- stopping ---------------------------------------------------------------------------------
+
+enum class Request { stop_button, close_window };
+
+struct StopCase {
+    const char* name;
+    std::vector<Request> requests;   // made, in order, once the second entry is stored
+    std::vector<std::string> lines;  // what the window logs for them, in order
+    bool closes;
+};
+void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
+
+class StopTest : public WindowTest, public testing::WithParamInterface<StopCase> {};
+
+// Made as a user makes them: queued as input, and delivered by the run's own idle processing.
+void make_request(ui::App& app, Request request, QPushButton* stop) {
+    if (request == Request::stop_button) {
+        post_click(stop);
+    } else {
+        QCoreApplication::postEvent(app.windowHandle(), new QCloseEvent);
+    }
+}
+
+TEST_P(StopTest, StopsBeforeTheNextEntryWithoutABoxDuringTheRun) {
+    const StopCase& c = GetParam();
+    fill_rows(five);
+    bool boxes_during_run = false;
+    run_behaviour = [&](const RunContext& run) {
+        automation::RunEvents events = run.events;
+        events.entry_registered = [&](std::size_t i) {
+            run.events.entry_registered(i);
+            if (i != 1) return;
+            for (Request request : c.requests) make_request(*app, request, button("중지"));
+            run.log.log("클릭: 새로 고침 (force)");  // the console delivers them
+        };
+        try {
+            register_each({run.users, run.log, events});
+        } catch (...) {
+            boxes_during_run = !boxes.empty();
+            throw;
+        }
+    };
+
+    click(run_text);
+    QApplication::processEvents();
+
+    EXPECT_FALSE(boxes_during_run);
+    EXPECT_EQ(results(), (Results{stored, stored, "", "", ""}));
+    EXPECT_EQ(app->progress_bar->text(), q("2/5"));
+    std::vector<std::string> expected = c.lines;
+    expected.insert(expected.end(), {"⏹ 중지 요청: 2/5명 등록 후 중지",
+                                     "⏹ 중지됨: 2/5명 등록 (로그아웃 포함)"});
+    const std::vector<std::string> log = log_messages();
+    std::vector<std::string> stop_lines;
+    for (const std::string& line : log)
+        if (line.starts_with("⏹")) stop_lines.push_back(line);
+    EXPECT_EQ(stop_lines, expected);
+    if (c.closes) {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_FALSE(app->isVisible());
+    } else {
+        EXPECT_EQ(boxes,
+                  (std::vector<Box>{{"info", "중지", "중지되었습니다.\n등록: 2/5명\n로그아웃까지 완료"}}));
+        EXPECT_TRUE(app->isVisible());
+        EXPECT_FALSE(button("중지")->isEnabled());
+        EXPECT_TRUE(button(run_text)->isEnabled());
+    }
+}
+
+constexpr const char* stop_line = "⏹ 중지 요청됨: 현재 항목을 마친 뒤 중지합니다";
+constexpr const char* close_line =
+    "⏹ 창 닫기 요청: 현재 항목을 마친 뒤 중지하고 닫습니다";
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, StopTest,
+    testing::Values(
+        StopCase{"stop_button", {Request::stop_button}, {stop_line}, false},
+        StopCase{"stop_button_twice", {Request::stop_button, Request::stop_button}, {stop_line}, false},
+        StopCase{"close_window", {Request::close_window}, {close_line}, true},
+        StopCase{"close_window_twice", {Request::close_window, Request::close_window}, {close_line}, true},
+        StopCase{
+            "stop_then_close", {Request::stop_button, Request::close_window}, {stop_line, close_line}, true}),
+    [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, ClosingDuringTheLastEntryClosesOnceTheRunHasEnded) {
+    fill_rows({{"Kim", "kim@example.com"}});
+    run_behaviour = [&](const RunContext& run) {
+        run.events.entry_started(0);
+        EXPECT_FALSE(app->close());  // refused for now
+        run.events.entry_registered(0);
+    };
+
+    click(run_text);
+
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(app->isVisible());
+    const std::vector<std::string> log = log_messages();
+    EXPECT_NE(std::find(log.begin(), log.end(), close_line), log.end());
+    EXPECT_EQ(log.back(), "✅ 전체 완료 (로그아웃 포함)");
+}
+
+TEST_F(WindowTest, StopIsEnabledOnlyDuringARun) {
+    fill_rows({{"Kim", "kim@example.com"}});
+    EXPECT_FALSE(button("중지")->isEnabled());
+    bool enabled_during_run = false;
+    run_behaviour = [&](const RunContext&) { enabled_during_run = button("중지")->isEnabled(); };
+    click(run_text);
+    EXPECT_TRUE(enabled_during_run);
+    EXPECT_FALSE(button("중지")->isEnabled());
+}
+
+// ---- what screen readers find -----------------------------------------------------------------
+
+QAccessibleInterface* find_named(QAccessibleInterface* node, const QString& name) {
+    if (node == nullptr) return nullptr;
+    if (node->text(QAccessible::Name) == name) return node;
+    for (int i = 0; i < node->childCount(); ++i)
+        if (QAccessibleInterface* found = find_named(node->child(i), name)) return found;
+    return nullptr;
+}
+
+TEST_F(WindowTest, ResultsAndProgressAreNamedForScreenReaders) {
+    fill_rows(five);
+    run_behaviour = [](const RunContext& run) {
+        register_each(run, 2, [] { throw std::runtime_error("이메일 입력 실패"); });
+    };
+    click(run_text);
+
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(app.get());
+    const Results shown{stored, stored, failed, "", ""};
+    for (std::size_t n = 1; n <= shown.size(); ++n) {
+        QAccessibleInterface* result = find_named(window, q("결과 ") + QString::number(n));
+        ASSERT_NE(result, nullptr) << n;
+        EXPECT_EQ(result->role(), QAccessible::StaticText);
+        EXPECT_EQ(result->text(QAccessible::Description).toStdString(), shown[n - 1]) << n;
+    }
+
+    QAccessibleInterface* progress = find_named(window, q("진행"));
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->role(), QAccessible::ProgressBar);
+    ASSERT_NE(progress->valueInterface(), nullptr);
+    EXPECT_EQ(progress->valueInterface()->currentValue().toInt(), 2);
+    EXPECT_EQ(progress->valueInterface()->maximumValue().toInt(), 5);
+    EXPECT_EQ(app->progress_bar->text(), q("2/5"));
+}
+
+}  // namespace
+}  // namespace ui_test
