@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,19 +22,31 @@ std::optional<int> status_of(int raw) {
     return std::nullopt;
 }
 
-// Only async-signal-safe calls between fork and exec.
+// Closes the descriptors first..last; `limit` bounds the loop where the kernel cannot close a
+// range itself (before 5.9).
+void close_descriptors(int first, unsigned last, int limit) {
+    if (static_cast<unsigned>(first) > last) return;
+    if (syscall(SYS_close_range, static_cast<unsigned>(first), last, 0) == 0) return;
+    for (int fd = first; fd < limit && static_cast<unsigned>(fd) <= last; ++fd) close(fd);
+}
+
+// Only async-signal-safe calls between fork and exec. `fd_limit` bounds the descriptors to close
+// where the kernel cannot close a range.
 [[noreturn]] void exec_child(const std::string& program, char* const argv[], int to_child_read,
-                             int from_child_write, int report_fd, pid_t parent) {
+                             int from_child_write, int report_fd, pid_t parent, int fd_limit) {
     // The browser must not outlive us. The signal follows the forking thread, which is the
     // caller's thread: the driver lives on it for the browser's whole life.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(127);
 
-    // Move the pipe ends out of the way first, so dup2 onto 3 and 4 cannot clobber them.
-    int in = fcntl(to_child_read, F_DUPFD, 10);
-    int out = fcntl(from_child_write, F_DUPFD, 10);
+    // Move the pipe ends out of the way first, so dup2 onto 3 and 4 cannot clobber them. The
+    // copies close at exec: the program gets fds 0 to 4 and nothing else of ours.
+    int in = fcntl(to_child_read, F_DUPFD_CLOEXEC, 10);
+    int out = fcntl(from_child_write, F_DUPFD_CLOEXEC, 10);
     // Also above 4: opened as the lowest free fd, it could be 3 or 4 and be clobbered below.
-    int null_fd = fcntl(open("/dev/null", O_RDWR), F_DUPFD, 10);
+    int null_fd = fcntl(open("/dev/null", O_RDWR | O_CLOEXEC), F_DUPFD_CLOEXEC, 10);
+    report_fd = fcntl(report_fd, F_DUPFD_CLOEXEC, 10);
+    if (report_fd < 0) _exit(127);
     if (in < 0 || out < 0 || null_fd < 0 || dup2(in, 3) < 0 || dup2(out, 4) < 0 || dup2(null_fd, 0) < 0 ||
         dup2(null_fd, 1) < 0 || dup2(null_fd, 2) < 0) {
         int err = errno;
@@ -41,6 +54,10 @@ std::optional<int> status_of(int raw) {
         _exit(127);
     }
     signal(SIGPIPE, SIG_DFL);  // we ignore it for our own pipe writes; the child must not inherit that
+    // The program gets its standard streams and the two pipes and nothing else, not even what
+    // the process that started us left open. The report pipe closes by itself at exec.
+    close_descriptors(5, static_cast<unsigned>(report_fd) - 1, fd_limit);
+    close_descriptors(report_fd + 1, ~0U, fd_limit);
     execv(program.c_str(), argv);
     int err = errno;
     (void)!write(report_fd, &err, sizeof err);
@@ -125,11 +142,13 @@ DevToolsProcess start_with_devtools_pipes(const std::filesystem::path& program,
     argv.push_back(nullptr);
 
     const pid_t parent = getpid();
+    const long open_max = sysconf(_SC_OPEN_MAX);
+    const int fd_limit = open_max > 0 && open_max < 65536 ? static_cast<int>(open_max) : 65536;
     const pid_t pid = fork();
     if (pid < 0) throw std::system_error(errno, std::generic_category(), "fork");
     if (pid == 0) {
         exec_child(exe, argv.data(), to_child.read.native(), from_child.write.native(), report.write.native(),
-                   parent);
+                   parent, fd_limit);
     }
 
     ChildProcess child(pid);

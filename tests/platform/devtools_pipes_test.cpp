@@ -73,6 +73,18 @@ TEST(DevToolsPipes, TheProgramGetsItsArgumentsAndAnswersOverThePipes) {
     EXPECT_EQ(browser.process.wait(), 0);
 }
 
+#ifndef _WIN32
+// The browser inherits its standard streams and the two pipes, and no other descriptor of ours.
+TEST(DevToolsPipes, TheProgramStartsWithExactlyItsFiveDescriptors) {
+    auto browser = platform::start_with_devtools_pipes(fake_browser(), {"--remote-debugging-pipe"});
+    MessageReader reader(browser.from_child);
+    send(browser.to_child, {{"id", 1}, {"method", "Test.fds"}});
+    const auto reply = reader.next();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ((*reply)["result"]["fds"], (nlohmann::json{0, 1, 2, 3, 4}));
+}
+#endif
+
 TEST(DevToolsPipes, ClosingOurEndOfTheInputEndsTheProgram) {
     auto browser = platform::start_with_devtools_pipes(fake_browser(), {"--remote-debugging-pipe"});
     browser.to_child.close();

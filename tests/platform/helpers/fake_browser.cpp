@@ -1,6 +1,7 @@
 // Test helper standing in for a browser started with --remote-debugging-pipe: it reads
 // NUL-terminated DevTools messages and answers each one with its id, echoing its params.
-// "Test.argv" answers with the program's arguments; "Test.emit" first sends the event its params
+// "Test.argv" answers with the program's arguments, "Test.fds" with the file descriptors it
+// had open when it started (POSIX; none listed on Windows); "Test.emit" first sends the event its params
 // describe ({"method", "params", "sessionId"}); "Test.exit" exits without answering, as a crash
 // would; "Browser.close" answers and exits. The end of its input ends it too, unless it was
 // started with --linger.
@@ -20,7 +21,10 @@
 
 #include "test_env.h"
 #else
+#include <dirent.h>
 #include <unistd.h>
+
+#include <cstdlib>
 #endif
 
 namespace {
@@ -29,6 +33,8 @@ namespace {
 using Handle = HANDLE;
 
 std::vector<std::string> arguments(int, char**) { return test_support::own_arguments(); }
+
+std::vector<int> open_fds() { return {}; }
 
 bool io_pipes(const std::vector<std::string>& args, Handle& in, Handle& out) {
     const std::string prefix = "--remote-debugging-io-pipes=";
@@ -66,13 +72,28 @@ bool io_pipes(const std::vector<std::string>&, Handle& in, Handle& out) {
 
 long read_some(Handle h, char* buffer, long size) { return static_cast<long>(::read(h, buffer, size)); }
 
+std::vector<int> open_fds() {
+    std::vector<int> fds;
+    DIR* dir = opendir("/proc/self/fd");
+    if (dir == nullptr) return fds;
+    while (const dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.') continue;
+        const int fd = std::atoi(entry->d_name);
+        if (fd != dirfd(dir)) fds.push_back(fd);
+    }
+    closedir(dir);
+    std::sort(fds.begin(), fds.end());
+    return fds;
+}
+
 bool write_all(Handle h, const std::string& data) {
     return ::write(h, data.data(), data.size()) == static_cast<ssize_t>(data.size());
 }
 #endif
 
 // Returns false once the conversation is over.
-bool answer(Handle out, const std::string& message, const std::vector<std::string>& args) {
+bool answer(Handle out, const std::string& message, const std::vector<std::string>& args,
+            const std::vector<int>& fds_at_start) {
     const auto request = nlohmann::json::parse(message, nullptr, false);
     if (request.is_discarded() || !request.contains("id")) return true;
     const std::string method = request.value("method", "");
@@ -81,6 +102,7 @@ bool answer(Handle out, const std::string& message, const std::vector<std::strin
     if (method == "Test.emit" && !write_all(out, params.dump() + '\0')) return false;
     nlohmann::json result = nlohmann::json::object();
     if (method == "Test.argv") result["argv"] = args;
+    if (method == "Test.fds") result["fds"] = fds_at_start;
     if (request.contains("params")) result["echo"] = params;
     const nlohmann::json reply{{"id", request["id"]}, {"result", result}};
     return write_all(out, reply.dump() + '\0') && method != "Browser.close";
@@ -89,6 +111,7 @@ bool answer(Handle out, const std::string& message, const std::vector<std::strin
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<int> fds_at_start = open_fds();  // before this program opens any of its own
     const std::vector<std::string> args = arguments(argc, argv);
     Handle in{}, out{};
     if (!io_pipes(args, in, out)) return 3;
@@ -107,7 +130,7 @@ int main(int argc, char** argv) {
         for (std::size_t end; (end = pending.find('\0')) != std::string::npos;) {
             const std::string message = pending.substr(0, end);
             pending.erase(0, end + 1);
-            if (!answer(out, message, args)) return 0;
+            if (!answer(out, message, args, fds_at_start)) return 0;
         }
     }
 }
