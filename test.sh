@@ -5,5 +5,5 @@ cd "$(dirname "$0")"
 scripts/setup.sh
 build_dir=${BUILD_DIR:-build}
 ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)"
-# The Windows build of the core, cross-compiled and run under Wine.
+# The Windows program: cross-built, tested under Wine, packaged into dist/.
 scripts/cross/windows_tests.sh

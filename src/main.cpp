@@ -1,16 +1,11 @@
 #include <QApplication>
 
+#include "platform/console.h"
 #include "ui/app.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 int main(int argc, char* argv[]) {
-#ifdef _WIN32
-    // The run log writes UTF-8 to standard output.
-    SetConsoleOutputCP(CP_UTF8);
-#endif
+    // Before the first log line: the window's log also goes to standard output.
+    platform::attach_parent_console();
     QApplication application(argc, argv);
     ui::App window;
     window.show();

@@ -1,36 +1,37 @@
 #!/usr/bin/env bash
-# The Windows side: cross-builds the core libraries, the printer discovery and their Windows tests
-# with MinGW-w64, then runs the tests under Wine in a fresh Wine prefix of their own. Skipped, with
-# a message, only when the toolchain or Wine cannot be installed.
+# The Windows program, built and tested on Linux: Qt for MinGW-w64 (built once per machine), the
+# whole program and its Windows tests cross-compiled, the tests run under Wine, the packages made
+# in dist/, and then the packages tried under Wine and Xvfb as a user would.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-packages=(g++-mingw-w64-x86-64-posix wine64 googletest)
-if ! scripts/install_missing.sh "${packages[@]}"; then
-  echo "windows: SKIPPED: could not install ${packages[*]}, so the Windows build and its tests did not run" >&2
-  exit 0
-fi
+scripts/install_missing.sh g++-mingw-w64-x86-64-posix wine64 googletest nsis zip unzip xvfb xauth xdotool xclip \
+  imagemagick fonts-nanum
 
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
+qt_prefix=$(scripts/cross/build_qt.sh)
 build_dir=${WINDOWS_BUILD_DIR:-build-windows}
-if [ ! -f "$build_dir/build.ninja" ]; then
-  cmake -S scripts/cross/windows -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DCMAKE_CROSSCOMPILING_EMULATOR="$wine"
+# A build folder configured before Qt was there, or with another Qt, starts again.
+if [ -f "$build_dir/CMakeCache.txt" ] && ! grep -qF "$qt_prefix" "$build_dir/CMakeCache.txt"; then
+  rm -rf "$build_dir"
 fi
-cmake --build "$build_dir" --parallel "$(nproc)"
-
-# A throwaway prefix: the tests replace its system PowerShell. No display: console programs only.
-scratch=$(mktemp -d)
-export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-unset DISPLAY WAYLAND_DISPLAY
-cleanup() {
-  "$wineserver" -k 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
+if [ ! -f "$build_dir/build.ninja" ]; then
+  "$qt_prefix/bin/qt-cmake" -S scripts/cross/windows -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/lib/wine/wine64 >/dev/null
+fi
 started=$SECONDS
-"$wine" wineboot --init >/dev/null 2>&1
-echo "windows: fresh Wine prefix made in $((SECONDS - started)) s"
-# Serial: one test swaps the prefix's PowerShell, which another test would otherwise see.
-ctest --test-dir "$build_dir" --output-on-failure
+cmake --build "$build_dir" --parallel "$(nproc)"
+echo "windows: built in $((SECONDS - started)) s"
+
+# The tests in a throwaway prefix, with no display: one of them replaces its system PowerShell,
+# so they run one at a time and the packages get a prefix of their own.
+(
+  source scripts/cross/wine_prefix.sh
+  unset DISPLAY WAYLAND_DISPLAY
+  wine_prefix_start
+  ctest --test-dir "$build_dir" --output-on-failure
+)
+
+scripts/cross/package.sh "$build_dir"
+version=$(cat "$build_dir/version.txt")
+xvfb-run -a -s "-screen 0 1280x1024x24" scripts/cross/package_tests.sh \
+  "dist/scan-addressbook-$version-win64.zip" "dist/scan-addressbook-$version-setup.exe" "$build_dir/window-windows.png"

@@ -19,4 +19,7 @@ std::optional<std::string> cp949_to_utf8(std::string_view bytes);
 // beyond U+10FFFF.
 bool is_valid_utf8(std::string_view bytes);
 
+// The bytes with every byte that is not part of well-formed UTF-8 left out.
+std::string drop_invalid_utf8(std::string_view bytes);
+
 }  // namespace platform

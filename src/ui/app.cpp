@@ -17,10 +17,10 @@
 
 #include "automation/registration.h"
 #include "common/text.h"
+#include "platform/printer_discovery.h"
 #include "ui/cells.h"
 #include "ui/console_pane.h"
 #include "ui/event_pump.h"
-#include "ui/printer_discovery.h"
 #include "ui/result_label.h"
 #include "ui/star_password_style.h"
 #include "ui/text_entry.h"
@@ -32,7 +32,7 @@ namespace {
 QString qs(const char* utf8) { return QString::fromUtf8(utf8); }
 
 AppSeams with_defaults(AppSeams seams) {
-    if (!seams.discover_printers) seams.discover_printers = get_installed_printer_ips;
+    if (!seams.discover_printers) seams.discover_printers = platform::get_installed_printer_ips;
     if (!seams.run_register) {
         seams.run_register = [](const std::string& ip, const std::string& admin_id,
                                 const std::string& admin_pw, const common::UserList& users, bool headful,

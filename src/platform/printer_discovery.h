@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ui {
+namespace platform {
 
 // The IPv4 addresses of the printer ports installed on this PC, without repeats, in character
 // order. Never fails: anything that goes wrong gives the empty list.
@@ -21,4 +21,4 @@ std::vector<std::string> printer_ips_from_output(std::string_view raw_output);
 // one a line, for printer_ips_from_output.
 std::string device_hosts_from_lpstat(std::string_view lpstat_output);
 
-}  // namespace ui
+}  // namespace platform

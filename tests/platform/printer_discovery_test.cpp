@@ -1,4 +1,4 @@
-#include "ui/printer_discovery.h"
+#include "platform/printer_discovery.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +64,7 @@ TEST(PrinterIpsFromOutput, KeepsWholeAddressLinesOnceInCharacterOrder) {
         {"nothing", "", {}},
     };
     for (const auto& row : rows) {
-        EXPECT_EQ(ui::printer_ips_from_output(row.input), row.expected) << row.what;
+        EXPECT_EQ(platform::printer_ips_from_output(row.input), row.expected) << row.what;
     }
 }
 
@@ -102,18 +102,18 @@ TEST_F(FakeLpstat, ReadsTheHostsOfTheQueuesDeviceUris) {
     };
     for (const auto& row : rows) {
         test_support::write_script(bin.path(), "lpstat", row.input);
-        EXPECT_EQ(ui::get_installed_printer_ips(), row.expected) << row.what;
+        EXPECT_EQ(platform::get_installed_printer_ips(), row.expected) << row.what;
     }
 }
 
-TEST_F(FakeLpstat, NoLpstatGivesTheEmptyList) { EXPECT_EQ(ui::get_installed_printer_ips(), Ips{}); }
+TEST_F(FakeLpstat, NoLpstatGivesTheEmptyList) { EXPECT_EQ(platform::get_installed_printer_ips(), Ips{}); }
 
 TEST_F(FakeLpstat, LpstatIsAskedForDeviceUris) {
     // Answers only to the arguments that list device URIs.
     test_support::write_script(bin.path(), "lpstat",
                                "[ \"$#\" = 1 ] && [ \"$1\" = -v ] || exit 2\n"
                                "echo 'device for Q: socket://10.9.9.9:9100'\n");
-    EXPECT_EQ(ui::get_installed_printer_ips(), Ips{"10.9.9.9"});
+    EXPECT_EQ(platform::get_installed_printer_ips(), Ips{"10.9.9.9"});
 }
 
 // A scheduler of our own: its configuration, spool and socket live in a private folder, so the
@@ -213,7 +213,7 @@ TEST(CupsQueues, AddedQueuesComeBackAsTheirAddresses) {
         ASSERT_TRUE(added);
         ASSERT_EQ(added->exit_status, 0) << added->output << cups.error_log();
     }
-    EXPECT_EQ(ui::get_installed_printer_ips(), (Ips{"10.1.2.10", "10.1.2.3"}));
+    EXPECT_EQ(platform::get_installed_printer_ips(), (Ips{"10.1.2.10", "10.1.2.3"}));
 }
 
 #else  // _WIN32
@@ -235,7 +235,7 @@ TEST_F(SystemPowerShell, APlantedPowerShellIsNeverRun) {
     wchar_t old_dir[MAX_PATH];
     GetCurrentDirectoryW(MAX_PATH, old_dir);
     ASSERT_TRUE(SetCurrentDirectoryW(planted.path().c_str()));
-    const Ips found = ui::get_installed_printer_ips();
+    const Ips found = platform::get_installed_printer_ips();
     SetCurrentDirectoryW(old_dir);
     // Whatever the real system answers, the planted fake's addresses are not in it.
     for (const auto& ip : found) EXPECT_TRUE(ip != "10.0.0.2" && ip != "10.0.0.10") << ip;
@@ -252,7 +252,7 @@ TEST_F(SystemPowerShell, RunsTheSystemPowerShellWithTheDiscoveryCommand) {
     fs::create_directories(target.parent_path());
     if (fs::exists(target)) fs::rename(target, saved);
     test_support::install_fake(target.parent_path(), "powershell");
-    const Ips found = ui::get_installed_printer_ips();
+    const Ips found = platform::get_installed_printer_ips();
     fs::remove(target);
     if (fs::exists(saved)) fs::rename(saved, target);
     EXPECT_EQ(found, (Ips{"10.0.0.10", "10.0.0.2", "300.1.2.3"}));

@@ -1,4 +1,4 @@
-#include "ui/printer_discovery.h"
+#include "platform/printer_discovery.h"
 
 #include <algorithm>
 #include <array>
@@ -9,6 +9,7 @@
 
 #include "common/text.h"
 #include "platform/run_captured.h"
+#include "platform/text_decoding.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -17,47 +18,9 @@
 #include <windows.h>
 #endif
 
-namespace ui {
+namespace platform {
 
 namespace {
-
-// Length of the well-formed UTF-8 sequence at the front of `s`, 0 when it is not one.
-std::size_t utf8_sequence_length(std::string_view s) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80) return 1;
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;   // overlong
-        if (lead == 0xED) high = 0x9F;  // surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;   // overlong
-        if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
-    } else {
-        return 0;
-    }
-    if (s.size() < length || byte(1) < low || byte(1) > high) return 0;
-    for (std::size_t i = 2; i < length; ++i) {
-        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
-    }
-    return length;
-}
-
-std::string drop_invalid_utf8(std::string_view bytes) {
-    std::string text;
-    text.reserve(bytes.size());
-    while (!bytes.empty()) {
-        const std::size_t n = utf8_sequence_length(bytes);
-        if (n > 0) text.append(bytes.substr(0, n));
-        bytes.remove_prefix(n > 0 ? n : 1);
-    }
-    return text;
-}
 
 template <typename F>
 void for_each_line(std::string_view text, F&& f) {
@@ -154,4 +117,4 @@ std::vector<std::string> get_installed_printer_ips() {
     }
 }
 
-}  // namespace ui
+}  // namespace platform
