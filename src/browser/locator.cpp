@@ -4,6 +4,7 @@
 #include "browser/page.h"
 #include "browser/query.h"
 #include "browser/resolve.h"
+#include "browser/trace.h"
 
 namespace browser {
 
@@ -61,12 +62,14 @@ Page Locator::page() const { return Page(session_); }
 
 int Locator::count() const {
     const auto deadline = detail::Deadline::in(default_timeout_ms, description() + " to be counted");
+    const detail::TraceScope trace(deadline.what);
     auto result = detail::run_query(*session_, *query_, {{"kind", "count"}}, deadline);
     return result.value.value("count", 0);
 }
 
 bool Locator::is_visible() const {
     const auto deadline = detail::Deadline::in(default_timeout_ms, description() + " to be looked at");
+    const detail::TraceScope trace(deadline.what);
     auto result = detail::run_query(*session_, *query_, {{"kind", "visible"}}, deadline);
     return result.value.value("visible", false);
 }
