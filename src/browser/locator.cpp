@@ -36,6 +36,16 @@ Locator Locator::nth(int index) const {
     return {session_, query_->with(step)};
 }
 
+Locator Locator::or_(const Locator& other) const {
+    if (session_ != other.session_ || !query_->same_frame_as(*other.query_)) {
+        throw Error("or_: " + description() + " and " + other.description() +
+                    " must be in the same frame of the same page");
+    }
+    Step step{Step::Kind::either};
+    step.other = other.query_;
+    return {session_, query_->with(step)};
+}
+
 Locator Locator::locator(const std::string& selector) const {
     return {session_, query_->with(detail::selector_step(selector))};
 }

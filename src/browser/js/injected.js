@@ -361,6 +361,9 @@
           list = i >= 0 && i < list.length ? [list[i]] : [];
           break;
         }
+        case 'or':
+          list = documentOrder(list.concat(queryAll(step.steps)));
+          break;
         default:
           throw new Error('unknown query step ' + step.kind);
       }
