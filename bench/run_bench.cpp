@@ -1,5 +1,7 @@
-// Whole-run figures: N entries against the in-process simulated printer, no latency.
-// Prints launch, login-to-ready, per-entry median and worst, total, and this process's peak RSS.
+// Whole-run figures: N entries against the in-process simulated printer, no latency, on the
+// standard model, the model with the extra wizard page and the model whose list only says "완료".
+// Prints per model: launch, login to ready list, the readiness check's median, per-entry median
+// and worst, the total; then this process's peak RSS.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "automation/registration.h"
+#include "printer_sim/models.h"
 #include "printer_sim/printer_sim.h"
 
 namespace {
@@ -33,8 +36,38 @@ std::size_t find_mark(const std::vector<Mark>& marks, const std::string& prefix,
     return marks.size();
 }
 
-void run_once(const char* title, const printer_sim::Model& model, int entries) {
-    printer_sim::Simulator printer(model);
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// From "등록 시작" to the next one (the last: to the logout click), the refresh included.
+std::vector<double> entry_times(const std::vector<Mark>& marks) {
+    std::vector<double> times;
+    std::size_t at = find_mark(marks, "등록 시작: ");
+    while (at < marks.size()) {
+        const std::size_t next = find_mark(marks, "등록 시작: ", at + 1);
+        const std::size_t stop = next < marks.size() ? next : find_mark(marks, "클릭: 로그아웃", at);
+        times.push_back(ms_between(marks[at].at, marks[std::min(stop, marks.size() - 1)].at));
+        at = next;
+    }
+    return times;
+}
+
+// Each wait for the list's readiness, after login and after every refresh: its start to its ✅.
+std::vector<double> readiness_times(const std::vector<Mark>& marks) {
+    std::vector<double> times;
+    for (std::size_t at = find_mark(marks, "대기: 주소록 "); at < marks.size();
+         at = find_mark(marks, "대기: 주소록 ", at + 1)) {
+        const std::size_t done = find_mark(marks, "✅ ", at);
+        if (done < marks.size()) times.push_back(ms_between(marks[at].at, marks[done].at));
+    }
+    return times;
+}
+
+void run_once(const printer_sim::NamedModel& named, int entries) {
+    printer_sim::Simulator printer(named.model);
     common::UserList users;
     for (int i = 1; i <= entries; ++i)
         users.push_back({"사용자" + std::to_string(i), "u" + std::to_string(i) + "@example.com"});
@@ -49,22 +82,16 @@ void run_once(const char* title, const printer_sim::Model& model, int entries) {
 
     const std::size_t opened = find_mark(marks, "접속: ");
     const std::size_t ready = find_mark(marks, "✅ ", opened);
-    std::vector<double> per_entry;
-    std::size_t at = find_mark(marks, "등록 시작: ");
-    while (at < marks.size()) {
-        const std::size_t next = find_mark(marks, "등록 시작: ", at + 1);
-        const std::size_t stop = next < marks.size() ? next : find_mark(marks, "클릭: 로그아웃", at);
-        per_entry.push_back(ms_between(marks[at].at, marks[std::min(stop, marks.size() - 1)].at));
-        at = next;
-    }
-    std::sort(per_entry.begin(), per_entry.end());
+    const std::vector<double> per_entry = entry_times(marks);
 
-    std::fprintf(stderr, "%s (%d entries)\n", title, entries);
+    std::fprintf(stderr, "%s: %s (%d entries)\n", named.name.c_str(), named.what.c_str(), entries);
     std::fprintf(stderr, "  launch (to page opened)   %8.0f ms\n", ms_between(start, marks[opened].at));
     std::fprintf(stderr, "  login to ready list       %8.0f ms\n",
                  ms_between(marks[opened].at, marks[ready].at));
-    std::fprintf(stderr, "  per entry, median         %8.0f ms\n", per_entry[per_entry.size() / 2]);
-    std::fprintf(stderr, "  per entry, worst          %8.0f ms\n", per_entry.back());
+    std::fprintf(stderr, "  readiness check, median   %8.0f ms\n", median(readiness_times(marks)));
+    std::fprintf(stderr, "  per entry, median         %8.0f ms\n", median(per_entry));
+    std::fprintf(stderr, "  per entry, worst          %8.0f ms\n",
+                 per_entry.empty() ? 0 : *std::max_element(per_entry.begin(), per_entry.end()));
     std::fprintf(stderr, "  total                     %8.0f ms\n", ms_between(start, end));
 }
 
@@ -72,17 +99,26 @@ void run_once(const char* title, const printer_sim::Model& model, int entries) {
 
 int main(int argc, char** argv) {
     const int entries = argc > 1 ? std::atoi(argv[1]) : 20;
+    std::vector<std::string> models(argv + std::min(argc, 2), argv + argc);
+    if (models.empty()) models = {"standard", "extra-page", "complete-only"};
     if (entries <= 0) {
-        std::fprintf(stderr, "usage: run_bench [ENTRIES]\n");
+        std::fprintf(
+            stderr, "usage: run_bench [ENTRIES [MODEL...]]  (models: standard extra-page complete-only …)\n");
         return 2;
     }
     // The run log's stdout copy is not what is measured here.
     if (!std::freopen("/dev/null", "w", stdout)) return 1;
 
-    printer_sim::Model with_extra_page;
-    with_extra_page.extra_page = true;
-    run_once("model with the extra wizard page", with_extra_page, entries);
-    run_once("default model (no extra page: a 2500 ms probe each entry)", {}, entries);
+    for (const std::string& name : models) {
+        const auto& all = printer_sim::named_models();
+        const auto named =
+            std::find_if(all.begin(), all.end(), [&](const auto& m) { return m.name == name; });
+        if (named == all.end()) {
+            std::fprintf(stderr, "run_bench: no printer model named '%s'\n", name.c_str());
+            return 2;
+        }
+        run_once(*named, entries);
+    }
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

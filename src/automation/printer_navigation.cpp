@@ -82,15 +82,13 @@ void goto_addressbook(const browser::FrameLocator& work_frame, common::UILogger&
 
 void wait_completed_or_ready(const browser::FrameLocator& work_frame, common::UILogger& log, int timeout_ms) {
     log.log("대기: 주소록 '완료됨/완료'...");
+    // Both texts say the list is ready, so they are awaited together: a list that only ever
+    // shows "완료" must not first sit out a whole wait for "완료됨".
+    const browser::Locator completed = work_frame.get_by_text("완료됨");
+    const browser::Locator complete = work_frame.get_by_text(browser::Regex{"완료", ""});
     try {
-        work_frame.get_by_text("완료됨").first().wait_for({.timeout_ms = timeout_ms});
-        log.log("✅ '완료됨' 감지");
-        return;
-    } catch (const std::exception&) {
-    }
-    try {
-        work_frame.get_by_text(browser::Regex{"완료", ""}).first().wait_for({.timeout_ms = timeout_ms});
-        log.log("✅ '완료' 감지");
+        completed.or_(complete).first().wait_for({.timeout_ms = timeout_ms});
+        log.log(completed.first().is_visible() ? "✅ '완료됨' 감지" : "✅ '완료' 감지");
         return;
     } catch (const std::exception&) {
     }

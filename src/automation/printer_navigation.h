@@ -27,8 +27,8 @@ PrinterFrames ricoh_login_navigate(browser::Page& page, common::UILogger& log, c
 
 void goto_addressbook(const browser::FrameLocator& work_frame, common::UILogger& log);
 
-// Ready when the list shows "완료됨", else something with "완료", else the "사용자 추가" link;
-// each stage has `timeout_ms` of its own.
+// Ready as soon as the list shows "완료됨" or anything with "완료" (both awaited together, for
+// `timeout_ms`), else when the "사용자 추가" link is there (`timeout_ms` more).
 void wait_completed_or_ready(const browser::FrameLocator& work_frame, common::UILogger& log,
                              int timeout_ms = 40000);
 

@@ -55,6 +55,10 @@ browser::Locator next_button(const browser::FrameLocator& work_frame) {
     return work_frame.get_by_role("button", "다음으로 이동");
 }
 
+browser::Locator confirm_button(const browser::FrameLocator& work_frame) {
+    return work_frame.get_by_role("button", "확인");
+}
+
 // The first text field of `container`, if it is there, becomes visible and is enabled.
 std::optional<browser::Locator> usable_field_in(const browser::Locator& container) {
     if (container.count() == 0) return std::nullopt;
@@ -151,13 +155,26 @@ void add_email_recipient(const browser::FrameLocator& work_frame, common::UILogg
     }
     safe_click(next_button(work_frame), log, "다음(이메일 완료)", true, wizard_click_ms);
 
-    // Only some models have one more page before the confirmation.
-    try {
-        safe_click(next_button(work_frame), log, "다음(추가 STEP)", true, extra_step_ms);
-    } catch (const std::exception&) {
+    // Only some models have one more page before the confirmation; the page shows which it is.
+    if (probe_page_after_email(work_frame, extra_step_ms) == PageAfterEmail::extra_page) {
+        try {
+            safe_click(next_button(work_frame), log, "다음(추가 STEP)", true, extra_step_ms);
+        } catch (const std::exception&) {
+        }
     }
-    safe_click(work_frame.get_by_role("button", "확인"), log, "확인(등록 완료)", true, wizard_click_ms);
+    safe_click(confirm_button(work_frame), log, "확인(등록 완료)", true, wizard_click_ms);
     wait_addressbook_ready(work_frame, log, 25000);
+}
+
+PageAfterEmail probe_page_after_email(const browser::FrameLocator& work_frame, int timeout_ms) {
+    const browser::Locator next = next_button(work_frame);
+    try {
+        next.or_(confirm_button(work_frame)).first().wait_for({.timeout_ms = timeout_ms});
+        // A page offering both still has a step to go.
+        return next.is_visible() ? PageAfterEmail::extra_page : PageAfterEmail::confirmation;
+    } catch (const std::exception&) {
+        return PageAfterEmail::neither;
+    }
 }
 
 void robust_check_email_recipient(const browser::FrameLocator& work_frame, common::UILogger& log) {

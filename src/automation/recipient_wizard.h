@@ -11,6 +11,11 @@ namespace automation {
 void add_email_recipient(const browser::FrameLocator& work_frame, common::UILogger& log,
                          const std::string& entry_name, const std::string& email);
 
+// What the wizard shows after the e-mail page, as soon as the page shows it: one more page (its
+// "다음으로 이동" is visible), the confirmation (only "확인" is), or, after `timeout_ms`, neither.
+enum class PageAfterEmail { extra_page, confirmation, neither };
+PageAfterEmail probe_page_after_email(const browser::FrameLocator& work_frame, int timeout_ms);
+
 void robust_check_email_recipient(const browser::FrameLocator& work_frame, common::UILogger& log);
 
 // The e-mail field of the wizard's e-mail page, found by its label text, else the last usable

@@ -5,6 +5,7 @@
 #include "browser/navigation.h"
 #include "browser/query.h"
 #include "browser/resolve.h"
+#include "browser/trace.h"
 #include "browser/world.h"
 
 namespace browser {
@@ -48,23 +49,27 @@ void click_and_follow(detail::PageSession& page, const detail::InPageResult& tar
 void Locator::wait_for(WaitOptions options) const {
     const auto deadline =
         Deadline::in(options.timeout_ms, description() + " to be " + state_name(options.state));
+    const detail::TraceScope trace(deadline.what);
     detail::run_query(*session_, *query_, {{"kind", "wait"}, {"state", state_name(options.state)}}, deadline);
 }
 
 void Locator::click(ClickOptions options) const {
     const auto deadline = Deadline::in(options.timeout_ms, description() + " to be clickable");
+    const detail::TraceScope trace(deadline.what);
     auto target = wait_actionable(*session_, *query_, "click", options.force, deadline);
     click_and_follow(*session_, target, deadline, description());
 }
 
 void Locator::hover(ClickOptions options) const {
     const auto deadline = Deadline::in(options.timeout_ms, description() + " to be hoverable");
+    const detail::TraceScope trace(deadline.what);
     auto target = wait_actionable(*session_, *query_, "hover", options.force, deadline);
     detail::mouse_move(*session_, target.value.value("x", 0.0), target.value.value("y", 0.0), deadline);
 }
 
 void Locator::check(ClickOptions options) const {
     const auto deadline = Deadline::in(options.timeout_ms, description() + " to be checkable");
+    const detail::TraceScope trace(deadline.what);
     auto target = wait_actionable(*session_, *query_, "check", options.force, deadline);
     if (target.value.value("checked", false)) return;
     click_and_follow(*session_, target, deadline, description());
@@ -76,6 +81,7 @@ void Locator::check(ClickOptions options) const {
 
 void Locator::fill(const std::string& value, TimeoutOptions options) const {
     const auto deadline = Deadline::in(options.timeout_ms, description() + " to be editable");
+    const detail::TraceScope trace(deadline.what);
     wait_actionable(*session_, *query_, "fill", false, deadline);
     // The old text is selected now; typing replaces it, and Delete clears it.
     if (value.empty()) {
@@ -87,17 +93,20 @@ void Locator::fill(const std::string& value, TimeoutOptions options) const {
 
 void Locator::scroll_into_view_if_needed(TimeoutOptions options) const {
     const auto deadline = Deadline::in(options.timeout_ms, description() + " to be scrolled into view");
+    const detail::TraceScope trace(deadline.what);
     wait_actionable(*session_, *query_, "scroll", true, deadline);
 }
 
 std::string Locator::input_value(TimeoutOptions options) const {
     const auto deadline = Deadline::in(options.timeout_ms, description() + " to be attached");
+    const detail::TraceScope trace(deadline.what);
     return detail::run_query(*session_, *query_, {{"kind", "value"}}, deadline)
         .value.value("value", std::string());
 }
 
 bool Locator::is_enabled(TimeoutOptions options) const {
     const auto deadline = Deadline::in(options.timeout_ms, description() + " to be attached");
+    const detail::TraceScope trace(deadline.what);
     return detail::run_query(*session_, *query_, {{"kind", "enabled"}}, deadline)
         .value.value("enabled", false);
 }
@@ -105,6 +114,7 @@ bool Locator::is_enabled(TimeoutOptions options) const {
 nlohmann::json Locator::evaluate(const std::string& js, const nlohmann::json& arg,
                                  TimeoutOptions options) const {
     const auto deadline = Deadline::in(options.timeout_ms, description() + " to be attached");
+    const detail::TraceScope trace(deadline.what);
     nlohmann::json value;
     detail::retry_until(*session_, deadline, [&] {
         auto element = detail::run_query(*session_, *query_, {{"kind", "handle"}}, deadline);

@@ -1,9 +1,9 @@
 #include "browser/connection.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "browser/idle_hook.h"
+#include "browser/trace.h"
 
 namespace browser::detail {
 
@@ -55,12 +55,10 @@ std::shared_ptr<Connection::Reply> Connection::start(const std::string& method, 
     }
     try {
         std::lock_guard lock(write_mutex_);
-#ifdef SCAN_ADDRESSBOOK_CDP_TRACE
-        // Typed text is what fills the password field: it never goes into the trace.
-        nlohmann::json shown = message;
-        if (shown.value("method", std::string()) == "Input.insertText") shown["params"] = "<redacted>";
-        std::fprintf(stderr, ">> %.300s\n", shown.dump().c_str());
-#endif
+        if constexpr (tracing) {
+            reply->sent = Clock::now();
+            trace_command(message["id"].get<std::uint64_t>(), message);
+        }
         to_browser_.write_all(encode(message));
     } catch (const std::exception&) {
         std::lock_guard lock(mutex_);
@@ -99,6 +97,7 @@ void Connection::send(const std::string& method, const nlohmann::json& params, c
     }
     try {
         std::lock_guard lock(write_mutex_);
+        if constexpr (tracing) trace_command(message["id"].get<std::uint64_t>(), message);
         to_browser_.write_all(encode(message));
     } catch (const std::exception&) {
         // The reader will see the end of the stream and fail everything else.
@@ -172,9 +171,6 @@ void Connection::read_loop() {
 }
 
 void Connection::dispatch(const std::string& text) {
-#ifdef SCAN_ADDRESSBOOK_CDP_TRACE
-    std::fprintf(stderr, "<< %.400s\n", text.c_str());
-#endif
     auto message = nlohmann::json::parse(text, nullptr, false);
     if (!message.is_object()) {
         // Stray output in front of a message must not cost us the message.
@@ -186,6 +182,13 @@ void Connection::dispatch(const std::string& text) {
     if (auto id = message.find("id"); id != message.end() && id->is_number_unsigned()) {
         std::lock_guard lock(mutex_);
         auto it = pending_.find(id->get<std::uint64_t>());
+        if constexpr (tracing) {
+            if (it != pending_.end()) {
+                trace_reply(it->first, it->second->method, it->second->sent, text);
+            } else {
+                trace_reply(id->get<std::uint64_t>(), {}, {}, text);
+            }
+        }
         if (it != pending_.end()) {
             auto& reply = *it->second;
             if (auto error = message.find("error"); error != message.end()) {
@@ -203,6 +206,7 @@ void Connection::dispatch(const std::string& text) {
     }
     const std::string method = message.value("method", std::string());
     if (method.empty()) return;
+    if constexpr (tracing) trace_event(method, text);
     const std::string session = message.value("sessionId", std::string());
     std::shared_ptr<EventHandler> handler;
     {

@@ -93,6 +93,7 @@ private:
 
 struct Connection::Reply {
     std::string method;
+    Clock::time_point sent;  // for the trace
     bool done = false;
     nlohmann::json result;
     std::string error;

@@ -33,7 +33,6 @@ void FrameTree::add_frame(const nlohmann::json& frame, bool loaded) {
     if (!loader.empty() && loader != state.loader_id) {
         state.loader_id = loader;
         state.world = 0;
-        state.injected = false;
     }
     if (frame.contains("url")) state.url = str(frame, "url") + str(frame, "urlFragment");
     if (loaded) state.loaded_loader = state.loader_id;
@@ -75,7 +74,16 @@ void FrameTree::end_navigation(const std::string& frame_id) {
 
 void FrameTree::remove_frame(const std::string& frame_id) {
     frames_.erase(frame_id);
-    // Descendants go with it.
+    remove_orphans();
+}
+
+void FrameTree::remove_children(const std::string& frame_id) {
+    if (frame_id.empty()) return;
+    std::erase_if(frames_, [&](const auto& entry) { return entry.second.parent_id == frame_id; });
+    remove_orphans();
+}
+
+void FrameTree::remove_orphans() {
     for (bool removed = true; removed;) {
         removed = false;
         for (auto it = frames_.begin(); it != frames_.end();) {
@@ -88,6 +96,7 @@ void FrameTree::remove_frame(const std::string& frame_id) {
             }
         }
     }
+    std::erase_if(hosted_, [&](const auto& entry) { return !frames_.count(entry.second); });
 }
 
 void FrameTree::apply(const std::string& method, const nlohmann::json& params) {
@@ -100,6 +109,9 @@ void FrameTree::apply(const std::string& method, const nlohmann::json& params) {
         }
     } else if (method == "Page.frameNavigated") {
         add_frame(params["frame"], false);
+        // The frames of the document it replaced went with that document; the browser tells of
+        // no detachment for them.
+        remove_children(str(params["frame"], "id"));
     } else if (method == "Page.frameAttached") {
         auto& state = frames_[str(params, "frameId")];
         state.id = str(params, "frameId");
@@ -130,17 +142,13 @@ void FrameTree::apply(const std::string& method, const nlohmann::json& params) {
         const auto& aux = context["auxData"];
         if (str(context, "name") != world_name || !aux.is_object()) return;
         if (auto* state = find(str(aux, "frameId"))) {
-            if (state->world != context.value("id", 0)) {
-                state->world = context.value("id", 0);
-                state->injected = false;
-            }
+            state->world = context.value("id", 0);
         }
     } else if (method == "Runtime.executionContextDestroyed") {
         forget_world(params.value("executionContextId", 0));
     } else if (method == "Runtime.executionContextsCleared") {
         for (auto& [id, state] : frames_) {
             state.world = 0;
-            state.injected = false;
         }
     }
 }
@@ -149,7 +157,6 @@ void FrameTree::forget_world(int context_id) {
     for (auto& [id, state] : frames_) {
         if (state.world == context_id) {
             state.world = 0;
-            state.injected = false;
         }
     }
 }
@@ -175,5 +182,16 @@ void FrameTree::cancel_requested_navigations() {
 }
 
 void FrameTree::navigation_failed(const std::string& frame_id) { end_navigation(frame_id); }
+
+const std::string* FrameTree::hosted_frame(const std::string& host_key) const {
+    auto it = hosted_.find(host_key);
+    return it == hosted_.end() ? nullptr : &it->second;
+}
+
+void FrameTree::remember_hosted_frame(const std::string& host_key, const std::string& frame_id) {
+    hosted_[host_key] = frame_id;
+}
+
+void FrameTree::forget_hosted_frame(const std::string& host_key) { hosted_.erase(host_key); }
 
 }  // namespace browser::detail

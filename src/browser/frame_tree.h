@@ -19,7 +19,6 @@ struct FrameState {
     std::string url;
     std::string loaded_loader;  // the last document that reached DOMContentLoaded
     int world = 0;              // our isolated world's execution context, 0 when none
-    bool injected = false;      // the injected code is installed in `world`
 
     // A navigation in progress: from its start (requested, started navigating or loading)
     // until the new document's DOMContentLoaded, the end of loading, or the frame's end.
@@ -58,13 +57,23 @@ public:
     void navigation_failed(const std::string& frame_id);
     void forget_world(int context_id);
 
+    // The frame a frame locator's host query (by its key) led to when last found in full; the
+    // in-page code proves it still does at every use. Forgotten with the frame.
+    const std::string* hosted_frame(const std::string& host_key) const;
+    void remember_hosted_frame(const std::string& host_key, const std::string& frame_id);
+    void forget_hosted_frame(const std::string& host_key);
+
 private:
     void add_frame(const nlohmann::json& frame, bool loaded);
     void start_navigation(const std::string& frame_id, bool loading);
     void end_navigation(const std::string& frame_id);
     void remove_frame(const std::string& frame_id);
+    void remove_children(const std::string& frame_id);
+    // Frames whose parent is gone go too, and what was remembered about them.
+    void remove_orphans();
 
     std::map<std::string, FrameState> frames_;
+    std::map<std::string, std::string> hosted_;  // host query key -> frame id
     std::string main_frame_;
     std::uint64_t seq_ = 0;
 };

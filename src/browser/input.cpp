@@ -66,19 +66,22 @@ void key_press(PageSession& page, const std::string& combo, const Deadline& dead
         if (!key) throw Error("unknown key: " + part);
         keys.push_back(*key);
     }
+    // Sent together, as the mouse's events are: the renderer handles them in order.
+    std::vector<std::pair<std::string, nlohmann::json>> events;
     int modifiers = 0;
     for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
-        page.call("Input.dispatchKeyEvent", key_event("rawKeyDown", keys[i], modifiers), deadline);
+        events.emplace_back("Input.dispatchKeyEvent", key_event("rawKeyDown", keys[i], modifiers));
         modifiers |= modifier_bit(keys[i].key);
     }
     const auto& main = keys.back();
-    page.call("Input.dispatchKeyEvent",
-              key_event(main.text.empty() ? "rawKeyDown" : "keyDown", main, modifiers), deadline);
-    page.call("Input.dispatchKeyEvent", key_event("keyUp", main, modifiers), deadline);
+    events.emplace_back("Input.dispatchKeyEvent",
+                        key_event(main.text.empty() ? "rawKeyDown" : "keyDown", main, modifiers));
+    events.emplace_back("Input.dispatchKeyEvent", key_event("keyUp", main, modifiers));
     for (std::size_t i = keys.size() - 1; i-- > 0;) {
         modifiers &= ~modifier_bit(keys[i].key);
-        page.call("Input.dispatchKeyEvent", key_event("keyUp", keys[i], modifiers), deadline);
+        events.emplace_back("Input.dispatchKeyEvent", key_event("keyUp", keys[i], modifiers));
     }
+    page.call_all(events, deadline);
 }
 
 void insert_text(PageSession& page, const std::string& text, const Deadline& deadline) {

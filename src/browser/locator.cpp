@@ -4,6 +4,7 @@
 #include "browser/page.h"
 #include "browser/query.h"
 #include "browser/resolve.h"
+#include "browser/trace.h"
 
 namespace browser {
 
@@ -35,6 +36,16 @@ Locator Locator::nth(int index) const {
     return {session_, query_->with(step)};
 }
 
+Locator Locator::or_(const Locator& other) const {
+    if (session_ != other.session_ || !query_->same_frame_as(*other.query_)) {
+        throw Error("or_: " + description() + " and " + other.description() +
+                    " must be in the same frame of the same page");
+    }
+    Step step{Step::Kind::either};
+    step.other = other.query_;
+    return {session_, query_->with(step)};
+}
+
 Locator Locator::locator(const std::string& selector) const {
     return {session_, query_->with(detail::selector_step(selector))};
 }
@@ -61,12 +72,14 @@ Page Locator::page() const { return Page(session_); }
 
 int Locator::count() const {
     const auto deadline = detail::Deadline::in(default_timeout_ms, description() + " to be counted");
+    const detail::TraceScope trace(deadline.what);
     auto result = detail::run_query(*session_, *query_, {{"kind", "count"}}, deadline);
     return result.value.value("count", 0);
 }
 
 bool Locator::is_visible() const {
     const auto deadline = detail::Deadline::in(default_timeout_ms, description() + " to be looked at");
+    const detail::TraceScope trace(deadline.what);
     auto result = detail::run_query(*session_, *query_, {{"kind", "visible"}}, deadline);
     return result.value.value("visible", false);
 }

@@ -42,6 +42,9 @@ class Page;
 // - filter_has_text keeps the elements whose text contains the needle anywhere inside.
 // - "xpath=…" (or a selector starting with "//" or "..") is evaluated with each matched
 //   element as the context node; only elements are kept.
+// - or_(other): the elements of either locator, in document order without repeats, as
+//   Playwright's locator.or(). Where both may show, wait on or_(…).first(): it ends as soon as
+//   either is visible, while an action on the bare or_ fails when both match.
 //
 // Strictness: count() and is_visible() take any number of matches. Every other call needs
 // exactly one and fails at once with "strict mode violation: … resolved to N elements".
@@ -56,6 +59,8 @@ public:
     // A CSS selector, or "xpath=…" evaluated relative to each element this locator matches.
     Locator locator(const std::string& selector) const;
     Locator filter_has_text(const std::string& text) const;
+    // `other` must run in the same frame of the same page; otherwise this fails at once with Error.
+    Locator or_(const Locator& other) const;
     Locator get_by_role(const std::string& role, const std::string& name = {}) const;
     Locator get_by_text(const std::string& text) const;
     Locator get_by_text(const Regex& regex) const;

@@ -1,5 +1,7 @@
 #include "browser/navigation.h"
 
+#include <algorithm>
+
 #include "browser/world.h"
 
 namespace browser::detail {
@@ -10,25 +12,36 @@ NavigationWatch::NavigationWatch(PageSession& page) : page_(page) {
 }
 
 void NavigationWatch::finish(const std::string& frame_id, const Deadline& deadline) {
+    bool reported = false;
+    {
+        std::lock_guard lock(page_.connection().mutex());
+        const auto started = page_.frames().frames_navigating_since(seq_);
+        reported = std::find(started.begin(), started.end(), frame_id) != started.end();
+    }
+    // When the browser has told of the frame's navigation already, asking the page adds nothing.
     bool begun_in_frame = false;
-    try {
-        const auto object = run_in_world(page_, frame_id, {{"kind", "settle"}}, deadline);
-        const auto answer = nlohmann::json::parse(object.value("value", std::string("{}")), nullptr, false);
-        begun_in_frame = answer.is_object() && answer.value("navigating", false);
-    } catch (const Retry&) {
-        // The document went away: a navigation it is, and it is on the books already.
-    } catch (const ProtocolError& e) {
-        if (!is_transient(e)) throw;
+    if (!reported) {
+        try {
+            const auto object = run_in_world(page_, frame_id, {{"kind", "settle"}}, deadline);
+            const auto answer =
+                nlohmann::json::parse(object.value("value", std::string("{}")), nullptr, false);
+            begun_in_frame = answer.is_object() && answer.value("navigating", false);
+        } catch (const Retry&) {
+            // The document went away: a navigation it is, and it is on the books already.
+        } catch (const ProtocolError& e) {
+            if (!is_transient(e)) throw;
+        }
     }
     std::unique_lock lock(page_.connection().mutex());
     auto& frames = page_.frames();
     // The page saw the navigation begin before the browser's event about it reached us.
     if (begun_in_frame) frames.note_requested_navigation(frame_id, seq_);
-    const auto started = frames.frames_navigating_since(seq_);
+    // Asked afresh at every event, so that a navigation the input began in another frame counts
+    // too when its event comes while we wait.
     page_.wait(
         lock,
         [&] {
-            for (const auto& id : started) {
+            for (const auto& id : frames.frames_navigating_since(seq_)) {
                 if (frames.navigation_pending(id)) return false;
             }
             return true;

@@ -9,11 +9,13 @@ namespace browser::detail {
 
 // Makes an action return only once the navigations it started have reached the new
 // document's DOMContentLoaded (or failed, or were cancelled). Taken before the input; a
-// navigation counts as started by the action when the browser reports it between the input
-// and a round trip through the renderer after it, or when the acted-on frame's own `navigate`
-// event fired meanwhile (which does not depend on the order of the browser's events). A form
-// submission or a script setting `location` during the event's handling counts; a timer that
-// navigates later is not the action's doing.
+// navigation counts as started by the action when the browser reports it after the input and
+// before those navigations have loaded, or when the acted-on frame's own `navigate` event fired
+// meanwhile (which does not depend on the order of the browser's events). A form submission or
+// a script setting `location` during the event's handling counts. Unless the browser has
+// reported the acted-on frame navigating already, a round trip through the renderer (letting
+// the tasks the input queued run) comes before the wait; a timer that navigates later is not
+// the action's doing.
 class NavigationWatch {
 public:
     explicit NavigationWatch(PageSession& page);

@@ -4,6 +4,7 @@
 #include "browser/navigation.h"
 #include "browser/page_session.h"
 #include "browser/query.h"
+#include "browser/trace.h"
 
 namespace browser {
 
@@ -20,9 +21,10 @@ std::shared_ptr<const detail::Query> top_level(detail::Step step) {
 Page::Page(std::shared_ptr<detail::PageSession> session) : session_(std::move(session)) {}
 
 void Page::goto_url(const std::string& url, TimeoutOptions options) {
-    detail::navigate(
-        *session_, url,
-        detail::Deadline::in(options.timeout_ms, "goto_url(" + detail::quoted(url) + ") to load"));
+    const auto deadline =
+        detail::Deadline::in(options.timeout_ms, "goto_url(" + detail::quoted(url) + ") to load");
+    const detail::TraceScope trace(deadline.what);
+    detail::navigate(*session_, url, deadline);
 }
 
 std::string Page::url() const {
@@ -62,6 +64,7 @@ Keyboard::Keyboard(std::shared_ptr<detail::PageSession> session) : session_(std:
 
 void Keyboard::press(const std::string& key) const {
     const auto deadline = detail::Deadline::in(default_timeout_ms, "the key " + key + " to be pressed");
+    const detail::TraceScope trace(deadline.what);
     std::string frame;
     {
         std::lock_guard lock(session_->connection().mutex());

@@ -1,6 +1,7 @@
 #include "browser/page_session.h"
 
 #include "browser/dialog_state.h"
+#include "browser/injected.h"
 #include "browser/page.h"
 
 namespace browser::detail {
@@ -48,9 +49,14 @@ void PageSession::enable_domains() {
     auto runtime = conn.start("Runtime.enable", nlohmann::json::object(), session_id_);
     // Headless pages are never focused, and focus events and typing into subframes need it.
     auto focus = conn.start("Emulation.setFocusEmulationEnabled", {{"enabled", true}}, session_id_);
+    // Our world and its code in every new document before the page's own scripts run: no
+    // round trips to set it up after each navigation.
+    auto world =
+        conn.start("Page.addScriptToEvaluateOnNewDocument",
+                   {{"source", std::string(injected_js)}, {"worldName", FrameTree::world_name}}, session_id_);
     auto tree = conn.start("Page.getFrameTree", nlohmann::json::object(), session_id_);
     const auto deadline = command_deadline("Page.enable");
-    for (const auto& reply : {page, lifecycle, runtime, focus}) conn.await(reply, deadline);
+    for (const auto& reply : {page, lifecycle, runtime, focus, world}) conn.await(reply, deadline);
     auto frame_tree = conn.await(tree, deadline);
     std::lock_guard lock(conn.mutex());
     frames_.seed(frame_tree["frameTree"]);

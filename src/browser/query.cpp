@@ -48,6 +48,9 @@ nlohmann::json Query::steps_json() const {
             case Step::Kind::nth:
                 list.push_back({{"kind", "nth"}, {"index", step.index}});
                 break;
+            case Step::Kind::either:
+                list.push_back({{"kind", "or"}, {"steps", step.other->steps_json()}});
+                break;
         }
     }
     return list;
@@ -74,6 +77,8 @@ std::string step_description(const Step& step) {
             return "filter(has_text=" + quoted(step.text) + ")";
         case Step::Kind::nth:
             return step.first ? "first()" : "nth(" + std::to_string(step.index) + ")";
+        case Step::Kind::either:
+            return "or_(" + step.other->description() + ")";
     }
     return {};
 }
@@ -97,6 +102,15 @@ std::string Query::frame_description() const {
                                      ? quoted(host[0].text)
                                      : frame_host->description();
     return (parent.empty() ? "" : parent + ".") + "frame_locator(" + selector + ")";
+}
+
+bool Query::same_frame_as(const Query& other) const {
+    const Query* a = frame_host.get();
+    const Query* b = other.frame_host.get();
+    for (; a && b; a = a->frame_host.get(), b = b->frame_host.get()) {
+        if (a != b && a->steps_json() != b->steps_json()) return false;
+    }
+    return a == b;
 }
 
 }  // namespace browser::detail

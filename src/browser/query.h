@@ -9,16 +9,19 @@ namespace browser::detail {
 
 // One link of a query chain, applied to the elements the previous links matched (the first
 // applies to the frame's document).
+struct Query;
+
 struct Step {
-    enum class Kind { css, xpath, role, text, text_regex, title, has_text, nth };
+    enum class Kind { css, xpath, role, text, text_regex, title, has_text, nth, either };
     explicit Step(Kind k, std::string t = {}, std::string e = {})
         : kind(k), text(std::move(t)), extra(std::move(e)) {}
 
     Kind kind;
-    std::string text;    // selector, expression, role, needle or pattern
-    std::string extra;   // accessible name, or regex flags
-    int index = 0;       // nth
-    bool first = false;  // nth written as first()
+    std::string text;                    // selector, expression, role, needle or pattern
+    std::string extra;                   // accessible name, or regex flags
+    int index = 0;                       // nth
+    bool first = false;                  // nth written as first()
+    std::shared_ptr<const Query> other;  // either: the other locator's query, in the same frame
 };
 
 // A locator's query: the steps, in the frame hosted by `frame_host` (itself a query in the
@@ -34,6 +37,8 @@ struct Query {
     std::string description() const;
     // The frame hops down to this query's frame: frame_locator("frame[name=\"work\"]").
     std::string frame_description() const;
+    // Whether both queries run in the same frame, i.e. have the same chain of hosts.
+    bool same_frame_as(const Query& other) const;
 };
 
 // A CSS selector, or an XPath when it starts with "xpath=" or "//".

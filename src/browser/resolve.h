@@ -14,11 +14,21 @@ struct InPageResult {
     std::string frame_id;   // the frame it ran in
 };
 
-// The frame a query runs in: the main frame, or the content frame of its hosting element,
-// found afresh down the chain of hosts. A frame whose navigation is still on its way to
-// DOMContentLoaded is waited for, so no query reads a page being left or half parsed.
-// Throws Retry while a host is missing.
-std::string resolve_frame(PageSession& page, const Query* host, const Deadline& deadline);
+// The frame a query runs in, and what the in-page code must check there before it runs.
+struct FrameTarget {
+    std::string frame_id;
+    // The host queries, this frame's own first, when the frame is the one they led to last time:
+    // the operation then proves in the same evaluation that they still lead there.
+    nlohmann::json hosts;
+    std::string host_key;  // what the frame is remembered by; empty for the main frame
+};
+
+// The frame a query runs in: the main frame, or the content frame of its hosting element down
+// the chain of hosts. A host is found afresh at every use: in full (the element, then its
+// frame), or, for a frame it led to before, by the check in the page that runs with the
+// operation. A frame whose navigation is still on its way to DOMContentLoaded is waited for, so
+// no query reads a page being left or half parsed. Throws Retry while a host is missing.
+FrameTarget resolve_frame(PageSession& page, const Query* host, const Deadline& deadline);
 
 // Runs the in-page operation `op` on the query's matches until it reports completion, going
 // round while it reports "pending" (each round waits in the page for a slice of time) and

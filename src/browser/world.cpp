@@ -27,7 +27,9 @@ int world_for(PageSession& page, const std::string& frame_id, const Deadline& de
         std::lock_guard lock(page.connection().mutex());
         const auto* frame = page.frames().find(frame_id);
         if (!frame) throw Retry{"the frame is gone"};
-        if (frame->world && frame->injected) return frame->world;
+        // Made for every new document by the browser itself, with our code in it (see
+        // PageSession::enable_domains); announced before the document's DOMContentLoaded.
+        if (frame->world) return frame->world;
     }
     int context = 0;
     try {
@@ -38,17 +40,29 @@ int world_for(PageSession& page, const std::string& frame_id, const Deadline& de
                                {"grantUniveralAccess", true}},
                               deadline);
         context = made.value("executionContextId", 0);
-        install(page, context, deadline);
     } catch (const ProtocolError& e) {
         if (is_transient(e)) throw Retry{e.what()};
         throw;
     }
     std::lock_guard lock(page.connection().mutex());
-    if (auto* frame = page.frames().find(frame_id)) {
-        frame->world = context;
-        frame->injected = true;
-    }
+    if (auto* frame = page.frames().find(frame_id)) frame->world = context;
     return context;
+}
+
+// What the call into a world answers when our code is not in it yet: a document that was there
+// before the browser began adding it to new ones (the first about:blank).
+constexpr const char* not_installed = "not installed";
+
+nlohmann::json call_run(PageSession& page, int context, const nlohmann::json& op, const Deadline& deadline) {
+    return page.call(
+        "Runtime.callFunctionOn",
+        {{"functionDeclaration",
+          std::string("function(op) { const s = globalThis.__scan_addressbook; return s ? s.run(op) : '") +
+              not_installed + "'; }"},
+         {"executionContextId", context},
+         {"arguments", nlohmann::json::array({{{"value", op}}})},
+         {"awaitPromise", true}},
+        deadline);
 }
 
 }  // namespace
@@ -67,13 +81,11 @@ nlohmann::json run_in_world(PageSession& page, const std::string& frame_id, cons
     const int context = world_for(page, frame_id, deadline);
     nlohmann::json result;
     try {
-        result = page.call(
-            "Runtime.callFunctionOn",
-            {{"functionDeclaration", "function(op) { return globalThis.__scan_addressbook.run(op); }"},
-             {"executionContextId", context},
-             {"arguments", nlohmann::json::array({{{"value", op}}})},
-             {"awaitPromise", true}},
-            deadline);
+        result = call_run(page, context, op, deadline);
+        if (result["result"].value("value", nlohmann::json()) == not_installed) {
+            install(page, context, deadline);
+            result = call_run(page, context, op, deadline);
+        }
     } catch (const ProtocolError& e) {
         if (!is_transient(e)) throw;
         std::lock_guard lock(page.connection().mutex());

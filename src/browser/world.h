@@ -7,8 +7,9 @@
 
 namespace browser::detail {
 
-// Calls into the injected code in our isolated world of a frame. The world is made (and the
-// code installed) on first use in each document, so the page's own scripts never see it.
+// Calls into the injected code in our isolated world of a frame, so the page's own scripts never
+// see it. The browser makes that world, with the code in it, for every new document; a document
+// that was there before is given both on first use.
 // Throws Retry when the frame or its document went away meanwhile.
 //
 // Returns the protocol's RemoteObject for `__scan_addressbook.run(op)`.

@@ -10,6 +10,7 @@
 namespace {
 
 using automation_test::Failure;
+using automation_test::model_with;
 using automation_test::numbered_users;
 using automation_test::run_against;
 using printer_sim::Model;
@@ -92,12 +93,6 @@ TEST_P(ModelDifferences, StillRegisterTheEntry) {
     for (const auto& line : c.absent) EXPECT_FALSE(run.log.has(line)) << line << "\n" << run.log.joined();
 }
 
-Model with(void (*change)(Model&)) {
-    Model m;
-    change(m);
-    return m;
-}
-
 const std::string found_by_row = "✅ 이메일 입력칸 탐지: tr:has-text('";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,63 +104,76 @@ INSTANTIATE_TEST_SUITE_P(
                    found_by_row + "이메일 주소(필수)') 내부", "체크: 수신처와 발신자로 모두 등록"},
                   {"클릭: 다음(추가 STEP) (force)", "role checkbox 실패 → tr 기반 재시도"}},
         ModelCase{"unnamed_email_box",
-                  with([](Model& m) { m.email_checkbox_named = false; }),
+                  model_with([](Model& m) { m.email_checkbox_named = false; }),
                   {"role checkbox 실패 → tr 기반 재시도",
                    "✅ 체크 성공: tr:has-text('이메일 수신처') 내부 checkbox"},
                   {"✅ 체크 성공: role checkbox(name='이메일 수신처')"}},
         ModelCase{"no_sender_box",
-                  with([](Model& m) { m.sender_checkbox = false; }),
+                  model_with([](Model& m) { m.sender_checkbox = false; }),
                   {"주의: '수신처와 발신자로 모두 등록' 옵션 없음(모델별 상이)"},
                   {"체크: 수신처와 발신자로 모두 등록"},
                   false},
-        ModelCase{
-            "extra_page", with([](Model& m) { m.extra_page = true; }), {"클릭: 다음(추가 STEP) (force)"}, {}},
+        ModelCase{"extra_page",
+                  model_with([](Model& m) { m.extra_page = true; }),
+                  {"클릭: 다음(추가 STEP) (force)"},
+                  {}},
+        ModelCase{"extra_page_button_late",
+                  model_with([](Model& m) {
+                      m.extra_page = true;
+                      m.extra_button_delay_ms = 300;
+                  }),
+                  {"클릭: 다음(추가 STEP) (force)"},
+                  {}},
+        ModelCase{"status_complete_only",
+                  model_with([](Model& m) { m.list_status = printer_sim::ListStatus::contains_complete; }),
+                  {"✅ '완료' 감지"},
+                  {"✅ '완료됨' 감지"}},
         ModelCase{"label_email_address_ko",
-                  with([](Model& m) { m.email_label = "이메일 주소"; }),
+                  model_with([](Model& m) { m.email_label = "이메일 주소"; }),
                   {found_by_row + "이메일 주소') 내부"},
                   {}},
         ModelCase{"label_e_mail_address",
-                  with([](Model& m) { m.email_label = "E-mail Address"; }),
+                  model_with([](Model& m) { m.email_label = "E-mail Address"; }),
                   {found_by_row + "E-mail Address') 내부"},
                   {}},
         ModelCase{"label_email_address",
-                  with([](Model& m) { m.email_label = "Email Address"; }),
+                  model_with([](Model& m) { m.email_label = "Email Address"; }),
                   {found_by_row + "Email Address') 내부"},
                   {}},
         ModelCase{"label_email",
-                  with([](Model& m) { m.email_label = "Email"; }),
+                  model_with([](Model& m) { m.email_label = "Email"; }),
                   {found_by_row + "Email') 내부"},
                   {}},
         ModelCase{"no_label",
-                  with([](Model& m) { m.email_label = ""; }),
+                  model_with([](Model& m) { m.email_label = ""; }),
                   {"⚠️ 이메일 입력칸 fallback(마지막 visible textbox): index="},
                   {}},
         ModelCase{"field_pads_value",
-                  with([](Model& m) { m.email_pads_value = true; }),
+                  model_with([](Model& m) { m.email_pads_value = true; }),
                   {"✅ 이메일 입력 검증 OK"},
                   {}},
         ModelCase{"dialogs",
-                  with([](Model& m) {
+                  model_with([](Model& m) {
                       m.login_dialog = true;
                       m.list_dialog = true;
                   }),
                   {"✅ 로그아웃 완료"},
                   {}},
         ModelCase{"hover_fails",
-                  with([](Model& m) { m.menu_link_unstable = true; }),
+                  model_with([](Model& m) { m.menu_link_unstable = true; }),
                   {"클릭: 장치 관리 클릭(hover 대체) try 1 (force)", "클릭: 주소록 (force)"},
                   {"hover: 장치 관리 (try 1)"}},
         ModelCase{
             "addressbook_not_a_link",
-            with([](Model& m) { m.addressbook_is_link = false; }),
+            model_with([](Model& m) { m.addressbook_is_link = false; }),
             {"hover: 장치 관리 (try 1)", "hover: 장치 관리 (try 5)", "클릭: 주소록(fallback text) (force)"},
             {"클릭: 주소록 (force)"}},
         ModelCase{"no_refresh_link",
-                  with([](Model& m) { m.refresh_link = false; }),
+                  model_with([](Model& m) { m.refresh_link = false; }),
                   {"주의: '새로 고침' 링크를 못 찾음(그래도 대기 시도)", "✅ '완료됨' 감지"},
                   {"클릭: 새로 고침 (force)"}},
         ModelCase{"session_already_ended",
-                  with([](Model& m) { m.session_ends_before_logout = true; }),
+                  model_with([](Model& m) { m.session_ends_before_logout = true; }),
                   {"주의: 로그아웃 클릭 실패(이미 로그아웃 상태일 수 있음)"},
                   {"✅ 로그아웃 완료"}}),
     [](const testing::TestParamInfo<ModelCase>& info) { return std::string(info.param.name); });

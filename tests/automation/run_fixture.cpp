@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "automation/printer_navigation.h"
 #include "automation/registration.h"
 #include "browser/errors.h"
 
@@ -50,6 +51,17 @@ RunOutcome run_against(const printer_sim::Model& model, const common::UserList& 
     return outcome;
 }
 
+OpenList::OpenList(const printer_sim::Simulator& printer, common::UILogger& log) {
+    browser::Browser chromium = driver_.launch({.executable = "/usr/bin/chromium", .headless = true});
+    page_.emplace(chromium.new_context().new_page());
+    page_->goto_url(printer.main_url());
+    page_->frame_locator("[title=\"머리글 영역\"]").get_by_role("link", "로그인").click();
+    page_->locator("input[name=\"userid_work\"]").fill("admin");
+    page_->get_by_role("button", "로그인").click();
+    work_.emplace(page_->frame_locator("frame[name=\"work\"]"));
+    automation::goto_addressbook(*work_, log);
+}
+
 std::vector<long> live_child_processes() {
     std::vector<long> children;
     const std::string me = std::to_string(getpid());
@@ -74,6 +86,12 @@ common::UserList numbered_users(int count) {
         users.push_back({"사용자" + std::to_string(i), "user" + std::to_string(i) + "@example.com"});
     }
     return users;
+}
+
+printer_sim::Model model_with(void (*change)(printer_sim::Model&)) {
+    printer_sim::Model model;
+    change(model);
+    return model;
 }
 
 }  // namespace automation_test

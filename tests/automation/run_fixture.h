@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "browser/driver.h"
 #include "common/ui_logger.h"
 #include "common/user_entry.h"
 #include "printer_sim/printer_sim.h"
@@ -45,9 +47,26 @@ struct Credentials {
 RunOutcome run_against(const printer_sim::Model& model, const common::UserList& users,
                        const Credentials& login = {});
 
+// A headless Chromium logged in to `printer` with its work frame on the address-book list, reached
+// without the list's readiness wait, for tests that call a step of the run on their own.
+class OpenList {
+public:
+    OpenList(const printer_sim::Simulator& printer, common::UILogger& log);
+    browser::Page& page() { return *page_; }
+    const browser::FrameLocator& work() const { return *work_; }
+
+private:
+    browser::Driver driver_;
+    std::optional<browser::Page> page_;
+    std::optional<browser::FrameLocator> work_;
+};
+
 // Processes started by this test process that are still alive.
 std::vector<long> live_child_processes();
 
 common::UserList numbered_users(int count);
+
+// The usual model with one change made, for tables of models.
+printer_sim::Model model_with(void (*change)(printer_sim::Model&));
 
 }  // namespace automation_test

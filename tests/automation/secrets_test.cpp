@@ -1,4 +1,5 @@
-// The administrator's credentials never leave the login form: not to stdout, the log or an error.
+// The administrator's credentials never leave the login form: not to stdout, the log or an error,
+// nor to stderr, where a build with the protocol trace writes every message.
 #include <gtest/gtest.h>
 
 #include "run_fixture.h"
@@ -33,13 +34,16 @@ TEST_P(Secrets, NeverReachOutputLogOrErrors) {
     model.email_maxlength = c.email_maxlength;
 
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     const auto run =
         run_against(model, {{"홍길동", "hong.gildong@example.com"}}, Credentials{admin_id, c.typed_pw});
+    const std::string err = testing::internal::GetCapturedStderr();
     const std::string out = testing::internal::GetCapturedStdout();
 
     EXPECT_EQ(run.failure, c.failure) << run.error;
     for (const std::string& secret : {admin_id, admin_pw, wrong_pw}) {
         EXPECT_EQ(out.find(secret), std::string::npos) << secret;
+        EXPECT_EQ(err.find(secret), std::string::npos) << secret;
         EXPECT_EQ(run.log.joined().find(secret), std::string::npos) << secret;
         EXPECT_EQ(run.error.find(secret), std::string::npos) << secret;
     }

@@ -22,6 +22,18 @@ TEST_F(Basics, GotoWaitsForTheDocumentAndQueriesSeeIt) {
               "H1!");
 }
 
+TEST_F(Basics, TheFirstBlankPageCanBeQueriedToo) {
+    EXPECT_EQ(page().locator("body").count(), 1);
+    EXPECT_EQ(page().locator("body").evaluate("(el) => el.ownerDocument.URL").get<std::string>(),
+              "about:blank");
+}
+
+TEST_F(Basics, ThePagesOwnScriptsNeverSeeOurCode) {
+    open("/isolation.html");
+    page().locator("#look").click();
+    EXPECT_EQ(data_of(page().locator("#look"), "seen"), "undefined,undefined,undefined");
+}
+
 TEST_F(Basics, GotoToAClosedPortFailsPromptlyWithTheBrowsersErrorText) {
     const std::string target = "http://127.0.0.1:" + std::to_string(closed_port()) + "/";
     const auto start = std::chrono::steady_clock::now();

@@ -48,6 +48,27 @@ TEST_F(Frames, AFrameReferenceSurvivesTheWholeDocumentNavigating) {
     EXPECT_EQ(work.get_by_text("첫 번째").count(), 1);
 }
 
+// A frame once found is checked again at every use: a host query that now finds another frame
+// element, or several, is followed there, or fails as strict, without any frame going away.
+TEST_F(Frames, AHostIsFoundAfreshAtEveryUse) {
+    open("/two_frames.html");
+    auto work = page().frame_locator("iframe[name=\"work\"]");
+    EXPECT_EQ(work.get_by_text("첫 번째 작업 화면").count(), 1);
+    page().locator("body").evaluate(
+        "(body) => { document.getElementById('a').name = ''; document.getElementById('b').name = 'work'; }");
+    EXPECT_EQ(work.get_by_text("첫 번째 작업 화면").count(), 0);
+    EXPECT_EQ(work.get_by_text("두 번째").count(), 1);
+    page().locator("body").evaluate("(body) => { document.getElementById('a').name = 'work'; }");
+    try {
+        work.get_by_text("두 번째").count();
+        FAIL() << "two hosts accepted";
+    } catch (const browser::Error& e) {
+        EXPECT_STREQ(
+            e.what(),
+            "strict mode violation: frame_locator(\"iframe[name=\\\"work\\\"]\") resolved to 2 elements");
+    }
+}
+
 TEST_F(Frames, AHostThatIsNoFrameFails) {
     open("/frameset.html");
     EXPECT_THROW(page().frame_locator("frame[name=\"work\"]").frame_locator("p").locator("a").count(),

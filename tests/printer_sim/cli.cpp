@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+#include "printer_sim/models.h"
+
 namespace printer_sim {
 namespace {
 
@@ -58,21 +60,14 @@ MenuOpens menu_opens(const std::string& text) {
     throw UsageError("--menu-opens must be hover or click, not '" + text + "'");
 }
 
-// Named printer models to start from; the flags after --model change single differences.
+// A named model replaces the whole model; the flags after --model change single differences.
 void apply_model(Model& model, const std::string& name) {
-    if (name == "standard") {
-        model = Model{};
-    } else if (name == "extra-page") {
-        model = Model{};
-        model.extra_page = true;
-    } else if (name == "english") {
-        // An English-labelled firmware: no accessible name on the box, no sender box.
-        model = Model{};
-        model.email_label = "E-mail Address";
-        model.email_checkbox_named = false;
-        model.sender_checkbox = false;
-    } else {
-        throw UsageError("--model must be standard, extra-page or english, not '" + name + "'");
+    try {
+        model = named_model(name);
+    } catch (const std::out_of_range&) {
+        std::string names;
+        for (const NamedModel& named : named_models()) names += (names.empty() ? "" : ", ") + named.name;
+        throw UsageError("--model must be one of " + names + ", not '" + name + "'");
     }
 }
 
@@ -85,7 +80,8 @@ const std::vector<Flag>& flags() {
     static const std::vector<Flag> table = {
         {"--listen", "127.0.0.1:PORT", "where to serve (default 127.0.0.1:8080; port 0 picks a free one)",
          set_listen},
-        {"--model", "NAME", "start from a printer model: standard (default), extra-page or english",
+        {"--model", "NAME",
+         "start from a printer model: standard (default), extra-page, english or complete-only",
          [](CliOptions& o, const std::string& v) { apply_model(o.model, v); }},
         {"--admin-id", "ID", "the administrator name the printer accepts (default admin)",
          [](CliOptions& o, const std::string& v) { o.model.admin_id = v; }},
@@ -97,6 +93,10 @@ const std::vector<Flag>& flags() {
          set_switch<&Model::sender_checkbox, false>},
         {"--extra-page", "", "one more wizard page before the confirmation",
          set_switch<&Model::extra_page, true>},
+        {"--extra-button-delay-ms", "N", "the extra page shows its button only N ms after it loaded",
+         [](CliOptions& o, const std::string& v) {
+             o.model.extra_button_delay_ms = number("--extra-button-delay-ms", v);
+         }},
         {"--email-label", "TEXT", "the e-mail field's label, one of the five texts, or '' for none",
          [](CliOptions& o, const std::string& v) { set_email_label(o.model, v); }},
         {"--email-maxlength", "N", "the e-mail field takes at most N characters",

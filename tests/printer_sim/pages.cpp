@@ -71,6 +71,9 @@ TemplateValues step_values(const Model& model, const Wizard& wizard, const StepL
                     {"pages", std::to_string(wizard_pages(model))},
                     {"step_title", look.title},
                     {"forward", wizard.step == WizardStep::confirm ? "확인" : "다음으로 이동"},
+                    {"forward_delay", wizard.step == WizardStep::extra && model.extra_button_delay_ms > 0
+                                          ? std::to_string(model.extra_button_delay_ms)
+                                          : ""},
                     {"pads", flag(email && model.email_pads_value)},
                     {"hidden_input", flag(email && model.hidden_input_before_email)},
                     {"named", flag(model.email_checkbox_named)},

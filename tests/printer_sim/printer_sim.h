@@ -27,6 +27,9 @@ struct Model {
     bool sender_checkbox = true;
     // One more wizard page (button "다음으로 이동") before the confirmation page.
     bool extra_page = false;
+    // > 0: the extra page shows its button "다음으로 이동" only this many milliseconds after it loaded,
+    // as a firmware that builds its controls in a slow script.
+    int extra_button_delay_ms = 0;
     // One of "이메일 주소(필수)", "이메일 주소", "E-mail Address", "Email Address", "Email"; "" = no label.
     std::string email_label = "이메일 주소(필수)";
     // > 0: the e-mail input has this maxlength.

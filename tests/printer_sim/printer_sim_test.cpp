@@ -272,6 +272,10 @@ std::vector<Row> rows() {
         {"checkbox_unnamed", model_with([](Model& m) { m.email_checkbox_named = false; })},
         {"no_sender_checkbox", model_with([](Model& m) { m.sender_checkbox = false; })},
         {"extra_page", model_with([](Model& m) { m.extra_page = true; })},
+        {"extra_button_late", model_with([](Model& m) {
+             m.extra_page = true;
+             m.extra_button_delay_ms = 300;
+         })},
         {"no_label", model_with([](Model& m) { m.email_label = ""; })},
         {"maxlength", model_with([](Model& m) { m.email_maxlength = 5; })},
         {"pads_value", model_with([](Model& m) { m.email_pads_value = true; })},
@@ -384,6 +388,10 @@ TEST(PrinterSimCli, TakesOneFlagPerModelFieldAndRejectsTheRest) {
     EXPECT_EQ(options.model.email_label, "E-mail Address");
     EXPECT_FALSE(options.model.email_checkbox_named);
     EXPECT_EQ(options.model.email_maxlength, 5);
+    options = parse_cli({"--model", "complete-only", "--extra-page", "--extra-button-delay-ms", "400"});
+    EXPECT_EQ(options.model.list_status, ListStatus::contains_complete);
+    EXPECT_TRUE(options.model.extra_page);
+    EXPECT_EQ(options.model.extra_button_delay_ms, 400);
 
     const std::vector<std::vector<std::string>> bad = {
         {"--model", "im-c9999"},

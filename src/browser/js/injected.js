@@ -5,6 +5,7 @@
 //   {"status":"done", ...}     the operation completed
 //   {"status":"pending"}       the condition did not hold within op.slice milliseconds
 //   {"status":"strict","count":n}  one element was needed and n matched
+//   {"status":"rehost"}        op.hosts no longer lead to this frame: find the frame afresh
 //   {"status":"error","message":...}
 (() => {
   if (globalThis.__scan_addressbook) return;
@@ -331,8 +332,10 @@
                                               normalize(el.getAttribute('title')).toLowerCase().includes(needle));
   }
 
-  function queryAll(steps) {
-    let list = [document];
+  // `root` is this frame's document unless told otherwise: checking our host runs the parent's
+  // query on the parent's document.
+  function queryAll(steps, root = document) {
+    let list = [root];
     const cache = new Map();
     for (const step of steps) {
       switch (step.kind) {
@@ -361,6 +364,9 @@
           list = i >= 0 && i < list.length ? [list[i]] : [];
           break;
         }
+        case 'or':
+          list = documentOrder(list.concat(queryAll(step.steps, root)));
+          break;
         default:
           throw new Error('unknown query step ' + step.kind);
       }
@@ -574,9 +580,30 @@
     return {status: 'done', navigating};
   }
 
+  // Whether this frame is still the one its frame locators lead to: at each hop up, the host
+  // query finds exactly one element in the parent document, and it is this frame's element; the
+  // last hop ends at the top. `hosts` lists the host queries from this frame's own upwards.
+  function hostedBy(hosts) {
+    let win = window;
+    for (const steps of hosts) {
+      let owner = null;
+      try {
+        owner = win.frameElement;
+      } catch (e) {
+        return false;
+      }
+      if (!owner) return false;
+      const found = queryAll(steps, owner.ownerDocument);
+      if (found.length !== 1 || found[0] !== owner) return false;
+      win = owner.ownerDocument.defaultView;
+    }
+    return win.parent === win;
+  }
+
   async function run(op) {
     let answer;
     try {
+      if (op.hosts && !hostedBy(op.hosts)) return JSON.stringify({status: 'rehost'});
       switch (op.kind) {
         case 'count':
           answer = {status: 'done', count: queryAll(op.steps).length};

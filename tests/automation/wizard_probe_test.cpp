@@ -1,0 +1,74 @@
+// Step 12 of the wizard decided by the page that follows the e-mail page, as soon as it shows.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "automation/recipient_wizard.h"
+#include "run_fixture.h"
+
+namespace {
+
+using automation::PageAfterEmail;
+using Clock = std::chrono::steady_clock;
+using automation_test::model_with;
+using printer_sim::Model;
+
+struct ProbeCase {
+    const char* name;
+    Model model;
+    int timeout_ms;
+    PageAfterEmail expected;
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ProbeCase& c, std::ostream* out) { *out << c.name; }
+
+// Fills the wizard up to the e-mail page and sends it, as a person would.
+void walk_past_email_page(const browser::FrameLocator& work) {
+    const browser::Locator next = work.get_by_role("button", "다음으로 이동");
+    work.get_by_role("link", "사용자 추가").click();
+    work.get_by_role("checkbox", "이메일 수신처").check();
+    next.click();
+    work.locator("input[name=\"entryNameIn\"]").fill("홍길동");
+    next.click();
+    work.locator("input[name=\"mailAddressIn\"]").fill("hong@example.com");
+    next.click();
+}
+
+class Probe : public testing::TestWithParam<ProbeCase> {};
+
+TEST_P(Probe, DecidesByWhatThePageShows) {
+    const ProbeCase& c = GetParam();
+    printer_sim::Simulator printer(c.model);
+    automation_test::CapturedLog log;
+    automation_test::OpenList list(printer, log.logger());
+    walk_past_email_page(list.work());
+
+    const auto start = Clock::now();
+    EXPECT_EQ(automation::probe_page_after_email(list.work(), c.timeout_ms), c.expected);
+    const auto took = Clock::now() - start;
+    // A page that shows what it is ends the probe then, far inside the long time-out.
+    if (c.expected != PageAfterEmail::neither) {
+        EXPECT_LT(took, std::chrono::milliseconds(c.timeout_ms / 2));
+    }
+    // Looking clicks nothing.
+    EXPECT_TRUE(printer.state().entries.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, Probe,
+    testing::Values(ProbeCase{"confirmation", {}, 60000, PageAfterEmail::confirmation},
+                    ProbeCase{"extra_page", model_with([](Model& m) { m.extra_page = true; }), 60000,
+                              PageAfterEmail::extra_page},
+                    // Nothing at all is visible when the probe begins.
+                    ProbeCase{"button_shows_late", model_with([](Model& m) {
+                                  m.extra_page = true;
+                                  m.extra_button_delay_ms = 1000;
+                              }),
+                              60000, PageAfterEmail::extra_page},
+                    // The e-mail page's post is answered with an error page without wizard controls.
+                    ProbeCase{"error_page", model_with([](Model& m) { m.fail_on_submission = 3; }), 1000,
+                              PageAfterEmail::neither}),
+    [](const testing::TestParamInfo<ProbeCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,22 @@
+// Printer models known by name, to start from: what `printer-sim --model` and the benchmarks use.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "printer_sim/printer_sim.h"
+
+namespace printer_sim {
+
+struct NamedModel {
+    std::string name;
+    std::string what;  // one line for --help and the benchmark's headings
+    Model model;
+};
+
+// standard, extra-page, english, complete-only.
+const std::vector<NamedModel>& named_models();
+// Throws std::out_of_range for a name not in named_models().
+const Model& named_model(const std::string& name);
+
+}  // namespace printer_sim
