@@ -23,6 +23,15 @@ trap wine_prefix_cleanup EXIT
 wine_prefix_start() {
   local started=$SECONDS
   "$wine" wineboot --init >/dev/null 2>&1
+  # Wine has no Windows fonts of its own here: the dialog fonts (Tahoma, MS Shell Dlg, and Segoe
+  # UI and Malgun Gothic as a Korean Windows has them) become the system's Korean sans-serif, not
+  # whatever fontconfig would pick for each.
+  local font fonts_reg=$wine_scratch/fonts.reg
+  printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\n' >"$fonts_reg"
+  for font in "MS Shell Dlg" "MS Shell Dlg 2" Tahoma "Segoe UI" "Malgun Gothic"; do
+    printf '"%s"="NanumGothic"\n' "$font" >>"$fonts_reg"
+  done
+  "$wine" regedit /S "$fonts_reg" >/dev/null 2>&1
   "$wineserver" -w
   echo "windows: fresh Wine prefix made in $((SECONDS - started)) s"
 }
