@@ -1,11 +1,19 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
-#include "automation/registration.h"
-
 namespace automation {
+
+struct SystemBrowser {
+    std::string kind;  // "edge", "chrome" (or "chromium" on Linux)
+    std::filesystem::path path;
+};
+
+// The first installed browser of the fixed table; nothing is started.
+std::optional<SystemBrowser> find_system_browser();
 
 // The installed browsers looked for, in order of preference: on Windows the standard install
 // locations of Edge and Chrome; elsewhere the usual Linux paths (for development and tests).

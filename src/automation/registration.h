@@ -1,25 +1,16 @@
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 #include <functional>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "automation/browser_discovery.h"
 #include "common/ui_logger.h"
 #include "common/user_entry.h"
 
 namespace automation {
-
-struct SystemBrowser {
-    std::string kind;  // "edge", "chrome" (or "chromium" on Linux)
-    std::filesystem::path path;
-};
-
-// The first installed browser of the fixed table; nothing is started.
-std::optional<SystemBrowser> find_system_browser();
 
 // One whole registration run against the printer at `ip` (the host of its URL, a port allowed).
 // Returns once every entry is registered and the administrator logged out; any failure ends the

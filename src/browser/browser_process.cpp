@@ -4,6 +4,7 @@
 
 #include "browser/idle_hook.h"
 #include "browser/launch_args.h"
+#include "browser/profiles.h"
 #include "common/text.h"
 
 namespace browser::detail {
@@ -20,7 +21,7 @@ BrowserProcess::BrowserProcess(platform::TempDir profile, platform::DevToolsProc
       connection_(std::make_unique<Connection>(std::move(started.to_child), std::move(started.from_child))) {}
 
 std::shared_ptr<BrowserProcess> BrowserProcess::launch(const LaunchOptions& options) {
-    platform::TempDir profile("scan-addressbook-profile-");
+    platform::TempDir profile = make_profile();
     const auto args = launch_args(options, profile.path());
     platform::DevToolsProcess started;
     try {
@@ -49,6 +50,11 @@ nlohmann::json BrowserProcess::call(const std::string& method, const nlohmann::j
 }
 
 bool BrowserProcess::connected() const { return !connection_->closed(); }
+
+std::optional<std::filesystem::path> BrowserProcess::unremoved_profile() {
+    std::lock_guard lock(end_mutex_);
+    return unremoved_profile_;
+}
 
 void BrowserProcess::close() {
     {
@@ -82,7 +88,7 @@ void BrowserProcess::kill() {
 void BrowserProcess::finish() {
     process_.kill();  // no-op when it has exited already; reaps it either way
     connection_->join();
-    profile_.remove();
+    if (!profile_.remove()) unremoved_profile_ = profile_.path();
     ended_ = true;
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "browser/connection.h"
 #include "browser/options.h"
@@ -28,6 +29,8 @@ public:
     void close();
     // Kills it at once; idempotent.
     void kill();
+    // Once ended: its profile folder, when that could not be removed (it holds the session's cookies).
+    std::optional<std::filesystem::path> unremoved_profile();
 
     BrowserProcess(platform::TempDir profile, platform::DevToolsProcess started);
 
@@ -36,6 +39,7 @@ private:
 
     std::mutex end_mutex_;
     platform::TempDir profile_;
+    std::optional<std::filesystem::path> unremoved_profile_;  // set when the end could not remove it
     platform::ChildProcess process_;
     long pid_ = -1;
     std::unique_ptr<Connection> connection_;

@@ -64,13 +64,18 @@ Browser Driver::launch(const LaunchOptions& options) {
     return Browser(process);
 }
 
-void Driver::stop() {
+std::vector<std::filesystem::path> Driver::stop() {
     std::vector<std::shared_ptr<detail::BrowserProcess>> browsers;
     {
         std::lock_guard lock(state_->mutex);
         browsers.swap(state_->browsers);
     }
-    for (auto& browser : browsers) browser->close();
+    std::vector<std::filesystem::path> unremoved;
+    for (auto& browser : browsers) {
+        browser->close();
+        if (auto profile = browser->unremoved_profile()) unremoved.push_back(std::move(*profile));
+    }
+    return unremoved;
 }
 
 }  // namespace browser

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "browser/options.h"
 #include "browser/page.h"
@@ -32,7 +34,8 @@ public:
     // An isolated context: no cookies or storage shared with any other.
     BrowserContext new_context();
     // Asks the browser to quit (Browser.close), gives it 5 s, then kills it; then removes its
-    // profile. Later calls on anything of this browser fail with Error.
+    // profile (a profile that could not be removed is reported by Driver::stop). Later calls on
+    // anything of this browser fail with Error.
     void close();
     bool is_connected() const;
     // The browser's main process, for diagnostics and tests.
@@ -46,6 +49,8 @@ private:
 
 // Owns every browser it launched. stop() and the destructor end them (as Browser::close
 // does: asked first, killed after 5 s), close their pipes and remove their temporary profiles.
+// stop() returns the profiles that could not be removed, those of browsers closed before
+// included, each once; the destructor cannot tell, so a caller that must know calls stop().
 //
 // launch() starts `executable` with a fresh profile folder private to the user
 // (--user-data-dir), --remote-debugging-pipe (no TCP port is ever opened), --headless
@@ -64,7 +69,7 @@ public:
     Driver& operator=(const Driver&) = delete;
 
     Browser launch(const LaunchOptions& options);
-    void stop();
+    std::vector<std::filesystem::path> stop();
 
 private:
     struct State;

@@ -2,26 +2,23 @@
 
 #include <cerrno>
 #include <system_error>
-#include <utility>
 
 #include "platform/temp_dir.h"
+#include "platform/tree_removal.h"
 
 namespace platform {
 
-TempDir::TempDir(const std::string& prefix) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
+std::filesystem::path temp_folder() { return std::filesystem::temp_directory_path(); }
+
+std::filesystem::path TempDir::make(const std::string& prefix) {
+    std::string pattern = (temp_folder() / (prefix + "XXXXXX")).string();
     // mkdtemp makes the folder with mode 0700: nobody else can read the profile inside.
     if (!mkdtemp(pattern.data())) throw std::system_error(errno, std::generic_category(), "mkdtemp");
-    path_ = pattern;
+    return pattern;
 }
 
-bool TempDir::remove() {
-    if (path_.empty()) return true;
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-    if (ec) return false;
-    path_.clear();
-    return true;
+std::error_code TempDir::remove_folder(const std::filesystem::path& dir, const std::filesystem::path& keep) {
+    return keep.empty() ? remove_tree(dir) : remove_contents(dir, keep);
 }
 
 }  // namespace platform

@@ -11,30 +11,14 @@
 #include <vector>
 
 #include "platform/temp_dir.h"
+#include "platform/tree_removal.h"
 #include "platform/win_handle.h"
 #include "platform/win_text.h"
+#include "platform/win_token.h"
 
 namespace platform {
 
 namespace {
-
-std::wstring current_user_sid() {
-    HANDLE raw = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &raw)) throw win::last_error("process token");
-    win::UniqueHandle token(raw);
-    DWORD size = 0;
-    GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
-    std::vector<char> buffer(size);
-    if (!GetTokenInformation(token.get(), TokenUser, buffer.data(), size, &size))
-        throw win::last_error("token user");
-    wchar_t* text = nullptr;
-    if (!ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text)) {
-        throw win::last_error("user sid");
-    }
-    std::wstring sid(text);
-    LocalFree(text);
-    return sid;
-}
 
 // A protected DACL with one entry, full control for the current user, inherited by everything
 // inside. Not relying on the parent's ACL keeps the profile private even when TEMP points at a
@@ -42,7 +26,7 @@ std::wstring current_user_sid() {
 class PrivateSecurity {
 public:
     PrivateSecurity() {
-        const std::wstring sddl = L"D:P(A;OICI;FA;;;" + current_user_sid() + L")";
+        const std::wstring sddl = L"D:P(A;OICI;FA;;;" + win::current_user_sid() + L")";
         if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &descriptor_,
                                                                   nullptr)) {
             throw win::last_error("security descriptor");
@@ -60,13 +44,6 @@ private:
     SECURITY_ATTRIBUTES attributes_{};
 };
 
-std::filesystem::path temp_folder() {
-    wchar_t buffer[MAX_PATH + 1];
-    const DWORD n = GetTempPathW(MAX_PATH + 1, buffer);
-    if (n == 0 || n > MAX_PATH) throw win::last_error("temp path");
-    return std::filesystem::path(std::wstring(buffer, n));
-}
-
 std::wstring random_name() {
     static constexpr wchar_t digits[] = L"0123456789abcdef";
     std::random_device random;
@@ -77,33 +54,31 @@ std::wstring random_name() {
 
 }  // namespace
 
-TempDir::TempDir(const std::string& prefix) {
+std::filesystem::path temp_folder() {
+    wchar_t buffer[MAX_PATH + 1];
+    const DWORD n = GetTempPathW(MAX_PATH + 1, buffer);
+    if (n == 0 || n > MAX_PATH) throw win::last_error("temp path");
+    return std::filesystem::path(std::wstring(buffer, n));
+}
+
+std::filesystem::path TempDir::make(const std::string& prefix) {
     const std::filesystem::path base = temp_folder();
     PrivateSecurity security;
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::filesystem::path candidate = base / (win::widen(prefix) + random_name());
-        if (CreateDirectoryW(candidate.c_str(), security.attributes())) {
-            path_ = std::move(candidate);
-            return;
-        }
+        if (CreateDirectoryW(candidate.c_str(), security.attributes())) return candidate;
         if (GetLastError() != ERROR_ALREADY_EXISTS)
             throw win::last_error("create " + win::narrow_path(candidate));
     }
     throw std::system_error(ERROR_ALREADY_EXISTS, std::system_category(), "no free temporary folder name");
 }
 
-bool TempDir::remove() {
-    if (path_.empty()) return true;
+std::error_code TempDir::remove_folder(const std::filesystem::path& dir, const std::filesystem::path& keep) {
     // A browser that has just exited, or its helpers, may hold files a moment longer.
     auto pause = std::chrono::milliseconds(50);
     for (int attempt = 0;; ++attempt) {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-        if (!ec) {
-            path_.clear();
-            return true;
-        }
-        if (attempt == 9) return false;
+        const std::error_code error = keep.empty() ? remove_tree(dir) : remove_contents(dir, keep);
+        if (!error || attempt == 9) return error;
         std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, std::chrono::milliseconds(500));
     }

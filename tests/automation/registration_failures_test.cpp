@@ -1,13 +1,12 @@
 // Runs that end in a failure: what reaches the caller, what the printer holds, what is left behind.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
 #include "automation/registration.h"
-#include "platform/temp_dir.h"
 #include "run_fixture.h"
+#include "test_env.h"
 
 namespace {
 
@@ -100,33 +99,10 @@ TEST(FailingRuns, DumpListsOnlyVisibleInputs) {
     EXPECT_TRUE(run.log.has_prefix("[디버그] #1 ")) << run.log.joined();
 }
 
-// Points the temporary folder of this process, and so of the browser it starts, at a fresh
-// folder, so what a run leaves behind shows there and nowhere else.
-class PrivateTempFolder {
-public:
-    PrivateTempFolder() : folder_("run-leftovers-") {
-        const char* old = std::getenv("TMPDIR");
-        if (old) saved_ = old;
-        setenv("TMPDIR", folder_.path().c_str(), 1);
-    }
-    ~PrivateTempFolder() {
-        if (saved_) {
-            setenv("TMPDIR", saved_->c_str(), 1);
-        } else {
-            unsetenv("TMPDIR");
-        }
-    }
-    bool empty() const { return std::filesystem::is_empty(folder_.path()); }
-
-private:
-    platform::TempDir folder_;
-    std::optional<std::string> saved_;
-};
-
 TEST(FailingRuns, FailureOnThirdOfFiveEntriesKeepsTheFirstTwoAndStopsEverything) {
     Model model;
-    model.fail_on_submission = 2 * 4 + 3;  // four posts an entry: the third entry's e-mail page
-    PrivateTempFolder temp;
+    model.fail_on_submission = 2 * 4 + 3;        // four posts an entry: the third entry's e-mail page
+    const test_support::PrivateTempFolder temp;  // what the run leaves behind shows there
     const auto run = run_against(model, numbered_users(5));
 
     EXPECT_EQ(run.failure, Failure::timeout) << run.error << "\n" << run.log.joined();

@@ -13,10 +13,13 @@
 
 #include "browser/browser_process.h"
 #include "browser/connection.h"
+#include "browser/driver.h"
 #include "browser/errors.h"
+#include "browser/profiles.h"
 #include "platform/child_process.h"
 #include "platform/temp_dir.h"
 #include "test_env.h"
+#include "unremovable.h"
 
 #ifdef __linux__
 #include <unistd.h>
@@ -125,5 +128,35 @@ TEST(BrowserLaunch, StartsWithAPrivateProfileInTempAndRemovesItAfterTheQuit) {
     EXPECT_FALSE(browser->connected());
     EXPECT_FALSE(std::filesystem::exists(profile));
 }
+
+// A profile that could not be removed holds the session's cookies: it must reach the caller.
+TEST(BrowserLaunch, AProfileThatCannotBeRemovedIsReportedOnceByTheDriver) {
+    const test_support::PrivateTempFolder temp;
+    browser::Driver driver;
+    browser::Browser browser = driver.launch({.executable = fake_browser(), .headless = true});
+    const auto entries =
+        std::vector<std::filesystem::path>(std::filesystem::directory_iterator(temp.path()), {});
+    ASSERT_EQ(entries.size(), 1u);
+    const std::filesystem::path profile = entries.front();
+    // Marked live: a sweep, here or in another instance of the program, leaves it alone.
+    EXPECT_TRUE(browser::remove_abandoned_profiles().empty());
+    EXPECT_TRUE(std::filesystem::is_directory(profile));
+
+    test_support::Unremovable stuck(profile);
+    if (!stuck.works()) GTEST_SKIP() << "nothing here can stop a removal";
+    browser.close();
+    EXPECT_FALSE(browser.is_connected());
+    EXPECT_EQ(driver.stop(), std::vector<std::filesystem::path>{profile});
+    EXPECT_TRUE(driver.stop().empty()) << "reported once";
+    EXPECT_TRUE(std::filesystem::is_directory(profile));
+}
+
+#ifndef _WIN32
+// Its profile's lock is this process's alone: the browser starts with its five descriptors.
+TEST(BrowserLaunch, TheBrowserGetsNoDescriptorBesidesItsFive) {
+    auto browser = browser::detail::BrowserProcess::launch({.executable = fake_browser(), .headless = true});
+    EXPECT_EQ(browser->call("Test.fds")["fds"], (json{0, 1, 2, 3, 4}));
+}
+#endif
 
 }  // namespace

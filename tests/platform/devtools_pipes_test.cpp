@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "devtools_messages.h"
 #include "platform/child_process.h"
 #include "platform/run_captured.h"
 #include "test_env.h"
@@ -14,31 +15,8 @@ namespace {
 
 std::filesystem::path fake_browser() { return test_support::helper_program("fake_browser"); }
 
-// One NUL-terminated message from the pipe; empty at the end of the stream.
-class MessageReader {
-public:
-    explicit MessageReader(platform::PipeEnd& from) : from_(from) {}
-    std::optional<nlohmann::json> next() {
-        for (;;) {
-            const std::size_t end = pending_.find('\0');
-            if (end != std::string::npos) {
-                auto message = nlohmann::json::parse(pending_.substr(0, end));
-                pending_.erase(0, end + 1);
-                return message;
-            }
-            char buffer[4096];
-            const std::size_t n = from_.read_some(buffer, sizeof buffer);
-            if (n == 0) return std::nullopt;
-            pending_.append(buffer, n);
-        }
-    }
-
-private:
-    platform::PipeEnd& from_;
-    std::string pending_;
-};
-
-void send(platform::PipeEnd& to, const nlohmann::json& message) { to.write_all(message.dump() + '\0'); }
+using test_support::MessageReader;
+using test_support::send;
 
 TEST(DevToolsPipes, TheProgramGetsItsArgumentsAndAnswersOverThePipes) {
     const std::vector<std::string> args{"--remote-debugging-pipe", "--user-data-dir=C:\\temp dir\\profile",

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <system_error>
 #include <vector>
+
+#include "unremovable.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -105,6 +108,40 @@ TEST(TempDir, AMovedFolderHasOneOwner) {
     EXPECT_EQ(second.path(), path);
     EXPECT_TRUE(second.remove());
     EXPECT_FALSE(fs::exists(path));
+}
+
+TEST(TempDir, ARemovalThatFailsSaysSoAndKeepsThePath) {
+    platform::TempDir dir("scan-addressbook-test-", platform::TempDir::Mark::live);
+    const fs::path path = dir.path();
+    {
+        test_support::Unremovable stuck(path);
+        if (!stuck.works()) GTEST_SKIP() << "nothing here can stop a removal";
+        EXPECT_FALSE(dir.remove());
+        EXPECT_EQ(dir.path(), path);
+        EXPECT_TRUE(fs::is_directory(path / "stuck"));
+    }
+    EXPECT_TRUE(dir.remove());
+    EXPECT_FALSE(fs::exists(path));
+}
+
+// Assigning over a folder removes it first; one that will not go is neither forgotten nor kept quiet.
+TEST(TempDir, AssigningOverAFolderThatCannotBeRemovedThrowsAndKeepsBoth) {
+    platform::TempDir target("scan-addressbook-test-");
+    platform::TempDir source("scan-addressbook-test-");
+    const fs::path old_path = target.path();
+    const fs::path new_path = source.path();
+    {
+        test_support::Unremovable stuck(old_path);
+        if (!stuck.works()) GTEST_SKIP() << "nothing here can stop a removal";
+        EXPECT_THROW(target = std::move(source), std::system_error);
+        EXPECT_EQ(target.path(), old_path);
+        EXPECT_EQ(source.path(), new_path);
+        EXPECT_TRUE(fs::is_directory(new_path));
+    }
+    target = std::move(source);
+    EXPECT_FALSE(fs::exists(old_path));
+    EXPECT_EQ(target.path(), new_path);
+    EXPECT_TRUE(source.path().empty());
 }
 
 #ifdef _WIN32

@@ -2,10 +2,12 @@
 // NUL-terminated DevTools messages and answers each one with its id, echoing its params.
 // "Test.argv" answers with the program's arguments, "Test.fds" with the file descriptors it
 // had open when it started (POSIX; none listed on Windows); "Test.emit" first sends the event its params
-// describe ({"method", "params", "sessionId"}); "Test.exit" exits without answering, as a crash
-// would; "Browser.close" answers and exits. The end of its input ends it too, unless it was
-// started with --linger.
-// POSIX: it reads fd 3 and writes fd 4. Windows: the handles --remote-debugging-io-pipes names.
+// describe ({"method", "params", "sessionId"}); "Test.markDir" makes a temporary folder marked
+// live (as a browser's profile is) with the name prefix its params give, and answers with its
+// "path": the folder stays marked while the program runs, and goes unless the program is killed;
+// "Test.exit" exits without answering, as a crash would; "Browser.close" answers and exits. The end of its
+// input ends it too, unless it was started with --linger. POSIX: it reads fd 3 and writes fd 4. Windows: the
+// handles --remote-debugging-io-pipes names.
 
 #include <algorithm>
 #include <chrono>
@@ -14,12 +16,13 @@
 #include <thread>
 #include <vector>
 
+#include "platform/temp_dir.h"
+#include "test_env.h"
+
 #ifdef _WIN32
 #include <windows.h>
 
 #include <cstdint>
-
-#include "test_env.h"
 #else
 #include <dirent.h>
 #include <unistd.h>
@@ -91,6 +94,12 @@ bool write_all(Handle h, const std::string& data) {
 }
 #endif
 
+std::string mark_dir(const std::string& prefix) {
+    static std::vector<platform::TempDir> marked;
+    marked.emplace_back(prefix, platform::TempDir::Mark::live);
+    return test_support::utf8(marked.back().path());
+}
+
 // Returns false once the conversation is over.
 bool answer(Handle out, const std::string& message, const std::vector<std::string>& args,
             const std::vector<int>& fds_at_start) {
@@ -103,6 +112,7 @@ bool answer(Handle out, const std::string& message, const std::vector<std::strin
     nlohmann::json result = nlohmann::json::object();
     if (method == "Test.argv") result["argv"] = args;
     if (method == "Test.fds") result["fds"] = fds_at_start;
+    if (method == "Test.markDir") result["path"] = mark_dir(params.value("prefix", ""));
     if (request.contains("params")) result["echo"] = params;
     const nlohmann::json reply{{"id", request["id"]}, {"result", result}};
     return write_all(out, reply.dump() + '\0') && method != "Browser.close";

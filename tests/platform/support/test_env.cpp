@@ -22,6 +22,9 @@ ScopedEnv::ScopedEnv(std::string name, const std::optional<std::string>& value)
 
 ScopedEnv::~ScopedEnv() { set_env(name_, old_); }
 
+ScopedTempFolder::ScopedTempFolder(const std::filesystem::path& dir)
+    : tmpdir_("TMPDIR", utf8(dir)), tmp_("TMP", utf8(dir)), temp_("TEMP", utf8(dir)) {}
+
 #ifdef _WIN32
 
 std::optional<std::string> get_env(const std::string& name) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/temp_dir.h"
+
 namespace test_support {
 
 // Sets (or with nullopt removes) an environment variable until destroyed.
@@ -21,6 +23,28 @@ public:
 private:
     std::string name_;
     std::optional<std::string> old_;
+};
+
+// Points this process's temporary folder (TMPDIR; TMP and TEMP on Windows) at `dir` until
+// destroyed. Programs it starts meanwhile inherit it.
+class ScopedTempFolder {
+public:
+    explicit ScopedTempFolder(const std::filesystem::path& dir);
+
+private:
+    ScopedEnv tmpdir_, tmp_, temp_;
+};
+
+// A fresh folder that this process's temporary folder points at while it lives, so that what
+// a test makes or leaves there shows there and nowhere else.
+class PrivateTempFolder {
+public:
+    const std::filesystem::path& path() const { return folder_.path(); }
+    bool empty() const { return std::filesystem::is_empty(folder_.path()); }
+
+private:
+    platform::TempDir folder_{"private-temp-"};  // made in the real one, before the switch
+    ScopedTempFolder switched_{folder_.path()};
 };
 
 std::optional<std::string> get_env(const std::string& name);

@@ -1,0 +1,19 @@
+#include "browser/profiles.h"
+
+#include "platform/abandoned_dirs.h"
+
+namespace browser {
+
+namespace {
+constexpr char profile_prefix[] = "scan-addressbook-profile-";
+}  // namespace
+
+std::vector<std::filesystem::path> remove_abandoned_profiles() {
+    return platform::remove_abandoned_temp_dirs(profile_prefix).not_removed;
+}
+
+namespace detail {
+platform::TempDir make_profile() { return platform::TempDir(profile_prefix, platform::TempDir::Mark::live); }
+}  // namespace detail
+
+}  // namespace browser

@@ -1,0 +1,168 @@
+// The browser profile a run leaves, which holds the printer's session cookie: what a killed run
+// left goes with the next run, a live run's never, and one that could not be removed is said in
+// the log once, however the run ended.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdio.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <thread>
+
+#include "automation/registration.h"
+#include "common/text.h"
+#include "run_fixture.h"
+#include "test_env.h"
+#include "unremovable.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using automation_test::CapturedLog;
+using automation_test::Failure;
+
+std::vector<fs::path> profiles_in(const fs::path& folder) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().starts_with("scan-addressbook-profile-"))
+            found.push_back(entry.path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// Whether some process still runs with `profile` as its browser profile.
+bool in_use(const fs::path& profile) {
+    const std::string arg = "--user-data-dir=" + profile.string();
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::ifstream cmdline(entry.path() / "cmdline", std::ios::binary);
+        for (std::string part; std::getline(cmdline, part, '\0');) {
+            if (part == arg) return true;
+        }
+    }
+    return false;
+}
+
+// Browser helpers end on their own once their browser is gone; waits for that, boundedly.
+bool wait_until_unused(const fs::path& profile) {
+    for (int i = 0; i < 500 && in_use(profile); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return !in_use(profile);
+}
+
+// A run in a program of its own (helpers/interrupted_run), held in its first entry.
+class InterruptedRun {
+public:
+    explicit InterruptedRun(const std::string& address) {
+        const std::string command =
+            "exec '" + test_support::helper_program("interrupted_run").string() + "' '" + address + "'";
+        output_ = popen(command.c_str(), "r");
+        char line[4096];
+        while (output_ && std::fgets(line, sizeof line, output_)) {
+            if (std::sscanf(line, "ready %ld", &pid_) == 1) break;
+        }
+    }
+    InterruptedRun(const InterruptedRun&) = delete;
+    InterruptedRun& operator=(const InterruptedRun&) = delete;
+    ~InterruptedRun() { kill(); }
+
+    bool ready() const { return pid_ > 0; }
+    // As the task manager ends a program: no clean-up at all.
+    void kill() {
+        if (pid_ > 0) ::kill(static_cast<pid_t>(pid_), SIGKILL);
+        if (output_) pclose(output_);
+        output_ = nullptr;
+        pid_ = -1;
+    }
+
+private:
+    FILE* output_ = nullptr;
+    long pid_ = -1;
+};
+
+TEST(LeftoverProfiles, TheNextRunRemovesWhatAKilledRunLeftAndNeverALiveRunsProfile) {
+    const test_support::PrivateTempFolder temp;
+    printer_sim::Simulator printer_of_live, printer_of_killed;
+
+    InterruptedRun live(printer_of_live.address());
+    ASSERT_TRUE(live.ready());
+    const std::vector<fs::path> live_profile = profiles_in(temp.path());
+    ASSERT_EQ(live_profile.size(), 1u);
+
+    InterruptedRun killed(printer_of_killed.address());
+    ASSERT_TRUE(killed.ready());
+    ASSERT_TRUE(fs::is_directory(live_profile[0])) << "the second run's start left the first one's alone";
+    std::vector<fs::path> left = profiles_in(temp.path());
+    std::erase(left, live_profile[0]);
+    ASSERT_EQ(left.size(), 1u);
+    killed.kill();
+    ASSERT_TRUE(wait_until_unused(left[0])) << "the killed run's browser outlived it";
+    ASSERT_TRUE(fs::is_directory(left[0]));
+
+    const auto run = automation_test::run_against({}, automation_test::numbered_users(1));
+    EXPECT_EQ(run.failure, Failure::none) << run.error << "\n" << run.log.joined();
+    EXPECT_EQ(profiles_in(temp.path()), live_profile) << "the killed run's and the run's own are gone";
+    EXPECT_FALSE(run.log.has_prefix("주의: ")) << run.log.joined();
+
+    live.kill();
+    EXPECT_TRUE(wait_until_unused(live_profile[0]));
+}
+
+struct EndCase {
+    const char* name;
+    printer_sim::Model model;
+    int users;
+    std::size_t stop_when_stored;  // 0: never
+    std::string outcome;           // "completed", "stopped", or the start of the failure's text
+};
+void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
+
+class UnremovableProfile : public testing::TestWithParam<EndCase> {};
+
+TEST_P(UnremovableProfile, IsLoggedOnceHoweverTheRunEnds) {
+    const EndCase& c = GetParam();
+    const test_support::PrivateTempFolder temp;
+    printer_sim::Simulator printer(c.model);
+    CapturedLog log;
+    fs::path profile;
+    std::optional<test_support::Unremovable> stuck;  // until the run has ended
+    automation::RunEvents events;
+    events.entry_started = [&](std::size_t) {
+        if (stuck) return;
+        profile = profiles_in(temp.path()).at(0);
+        stuck.emplace(profile);
+    };
+    events.stop_requested = [&] {
+        return c.stop_when_stored > 0 && printer.state().entries.size() >= c.stop_when_stored;
+    };
+
+    std::string outcome = "completed";
+    try {
+        automation::run_register(printer.address(), "admin", "", automation_test::numbered_users(c.users),
+                                 false, log.logger(), events);
+    } catch (const automation::StopRequested&) {
+        outcome = "stopped";
+    } catch (const std::exception& e) {
+        outcome = e.what();
+    }
+    ASSERT_TRUE(stuck) << outcome << "\n" << log.joined();
+    if (!stuck->works()) GTEST_SKIP() << "nothing here can stop a removal";
+    EXPECT_TRUE(outcome.starts_with(c.outcome)) << outcome;
+
+    const std::string warning = "주의: 임시 프로필을 지우지 못했습니다: " + common::path_to_utf8(profile);
+    EXPECT_EQ(std::count(log.messages().begin(), log.messages().end(), warning), 1) << log.joined();
+    EXPECT_TRUE(fs::is_directory(profile));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, UnremovableProfile,
+    testing::Values(EndCase{"completed", {}, 1, 0, "completed"}, EndCase{"stopped", {}, 2, 1, "stopped"},
+                    EndCase{"failed",
+                            automation_test::model_with([](printer_sim::Model& m) { m.email_maxlength = 5; }),
+                            1, 0, "이메일 입력 실패"}),
+    [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
