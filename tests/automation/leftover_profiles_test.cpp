@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <thread>
 
@@ -34,14 +35,15 @@ std::vector<fs::path> profiles_in(const fs::path& folder) {
     return found;
 }
 
-// Whether some process still runs with `profile` as its browser profile.
+// Whether some process still runs with `profile` as its browser profile. Chromium rewrites the
+// command line of the processes its zygote forks into one string, so the argument is looked for
+// anywhere in it.
 bool in_use(const fs::path& profile) {
     const std::string arg = "--user-data-dir=" + profile.string();
     for (const auto& entry : fs::directory_iterator("/proc")) {
         std::ifstream cmdline(entry.path() / "cmdline", std::ios::binary);
-        for (std::string part; std::getline(cmdline, part, '\0');) {
-            if (part == arg) return true;
-        }
+        const std::string text((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+        if (text.find(arg) != std::string::npos) return true;
     }
     return false;
 }

@@ -18,7 +18,9 @@
 #include "test_env.h"
 #include "unremovable.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -100,7 +102,25 @@ void make_marked(const fs::path& dir) {
 }
 
 void make_old(const fs::path& path) {
+#ifdef _WIN32
+    // The C runtime cannot set a folder's times on Windows: only a handle with backup semantics can.
+    const HANDLE handle = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE) << GetLastError();
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER time;
+    time.LowPart = now.dwLowDateTime;
+    time.HighPart = now.dwHighDateTime;
+    time.QuadPart -= 36'000'000'000ULL;  // an hour, in 100 ns
+    const FILETIME old{time.LowPart, time.HighPart};
+    const bool set = SetFileTime(handle, nullptr, nullptr, &old);
+    CloseHandle(handle);
+    ASSERT_TRUE(set) << GetLastError();
+#else
     fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+#endif
 }
 
 void put_file(const fs::path& path) { std::ofstream(path) << "data"; }
