@@ -22,12 +22,12 @@ void NavigationWatch::finish(const std::string& frame_id, const Deadline& deadli
     bool begun_in_frame = false;
     if (!reported) {
         try {
-            const auto object = run_in_world(page_, frame_id, {{"kind", "settle"}}, deadline);
-            const auto answer =
-                nlohmann::json::parse(object.value("value", std::string("{}")), nullptr, false);
-            begun_in_frame = answer.is_object() && answer.value("navigating", false);
-        } catch (const Retry&) {
-            // The document went away: a navigation it is, and it is on the books already.
+            // A Retry means the document went away: a navigation it is, and it is on the books already.
+            if (auto object = run_in_world(page_, frame_id, {{"kind", "settle"}}, deadline); object.done()) {
+                const auto answer =
+                    nlohmann::json::parse(object->value("value", std::string("{}")), nullptr, false);
+                begun_in_frame = answer.is_object() && answer.value("navigating", false);
+            }
         } catch (const ProtocolError& e) {
             if (!is_transient(e)) throw;
         }

@@ -17,12 +17,6 @@ class Dialog;
 
 namespace browser::detail {
 
-// Thrown inside a retry loop: the page is between states (a frame or its document is being
-// replaced); try again shortly.
-struct Retry {
-    std::string why;
-};
-
 // One page (a target in a browser context) and the flattened protocol session attached to it.
 class PageSession : public std::enable_shared_from_this<PageSession> {
 public:
