@@ -77,13 +77,19 @@ std::vector<nlohmann::json> PageSession::call_all(
     std::vector<std::shared_ptr<Connection::Reply>> replies;
     for (const auto& [method, params] : commands) replies.push_back(conn.start(method, params, session_id_));
     std::vector<nlohmann::json> results;
-    for (const auto& reply : replies) {
-        {
-            std::unique_lock lock(conn.mutex());
-            wait(
-                lock, [&] { return reply->done; }, deadline);
+    try {
+        for (const auto& reply : replies) {
+            {
+                std::unique_lock lock(conn.mutex());
+                wait(
+                    lock, [&] { return reply->done; }, deadline);
+            }
+            results.push_back(conn.await(reply, deadline));
         }
-        results.push_back(conn.await(reply, deadline));
+    } catch (...) {
+        // Nobody will read the answers still to come (a time-out, the page gone): forget them.
+        for (const auto& reply : replies) conn.forget(reply);
+        throw;
     }
     return results;
 }
