@@ -35,8 +35,8 @@ std::shared_ptr<BrowserProcess> BrowserProcess::launch(const LaunchOptions& opti
     } catch (const TimeoutError&) {
         throw;
     } catch (const Error& e) {
-        throw Error("the browser " + common::path_to_utf8(options.executable) +
-                    " did not start: " + e.what());
+        throw Error("the browser " + common::path_to_utf8(options.executable) + " did not start: " + e.what(),
+                    e.kind());
     }
     return browser;
 }

@@ -158,7 +158,7 @@ bool Connection::closed() const {
 }
 
 void Connection::fail_closed() const {
-    throw Error(closed_reason_.empty() ? "browser closed" : closed_reason_);
+    throw Error(closed_reason_.empty() ? "browser closed" : closed_reason_, ErrorKind::closed);
 }
 
 void Connection::read_loop() {

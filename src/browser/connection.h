@@ -20,7 +20,7 @@ namespace browser::detail {
 class ProtocolError : public Error {
 public:
     ProtocolError(const std::string& method, const std::string& message)
-        : Error(method + ": " + message), message_(message) {}
+        : Error(method + ": " + message, ErrorKind::protocol), message_(message) {}
     const std::string& protocol_message() const { return message_; }
 
 private:

@@ -63,7 +63,7 @@ void navigate(PageSession& page, const std::string& url, const Deadline& deadlin
     auto& frames = page.frames();
     if (!error.empty()) {
         frames.navigation_failed(frame_id);
-        throw Error(error + " at " + url);
+        throw Error(error + " at " + url, ErrorKind::navigation);
     }
     const std::string loader = result.value("loaderId", std::string());
     if (loader.empty()) {
@@ -81,7 +81,9 @@ void navigate(PageSession& page, const std::string& url, const Deadline& deadlin
             return cancelled;
         },
         deadline);
-    if (cancelled) throw Error("navigation to " + url + " was cancelled before a document loaded");
+    if (cancelled)
+        throw Error("navigation to " + url + " was cancelled before a document loaded",
+                    ErrorKind::navigation);
 }
 
 }  // namespace browser::detail

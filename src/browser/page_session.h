@@ -58,6 +58,7 @@ private:
 
     FrameTree frames_;  // guarded by the connection's mutex
     std::string gone_;  // why the page is unusable (crashed, closed); same guard
+    ErrorKind gone_kind_ = ErrorKind::closed;
 
     std::mutex dialog_mutex_;
     std::function<void(Dialog&)> dialog_handler_;

@@ -14,8 +14,9 @@ constexpr int slice_ms = 400;
 constexpr auto retry_pause = std::chrono::milliseconds(15);
 
 [[noreturn]] void strict_violation(const std::string& description, int count) {
-    throw Error("strict mode violation: " + description + " resolved to " + std::to_string(count) +
-                " elements");
+    throw Error(
+        "strict mode violation: " + description + " resolved to " + std::to_string(count) + " elements",
+        ErrorKind::strict);
 }
 
 void forget_host(PageSession& page, const FrameTarget& target) {

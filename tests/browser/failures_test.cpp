@@ -1,4 +1,4 @@
-// How calls fail, and what a failed call leaves behind.
+// How calls fail: the kind each failure tells, and what a failed call leaves behind.
 #include "browser/browser_process.h"
 #include "browser/errors.h"
 #include "browser/page_session.h"
@@ -6,24 +6,105 @@
 
 namespace browser_test {
 
-void BrowserTest::add_handlers(httplib::Server&) {}
+void BrowserTest::add_handlers(httplib::Server& http) {
+    http.Get("/no-content",
+             [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
+}
 
 namespace {
 
+using browser::ErrorKind;
 using browser::detail::BrowserProcess;
 using browser::detail::Deadline;
 using browser::detail::PageSession;
+
+// These tests reach below the public face (a page's own protocol session), so they launch a
+// browser of their own; the suite's server serves the pages.
+class Failures : public BrowserTest {
+protected:
+    std::shared_ptr<PageSession> open_session() {
+        const auto context = own_->call("Target.createBrowserContext", {{"disposeOnDetach", true}});
+        return PageSession::open(own_, context.value("browserContextId", std::string()));
+    }
+    std::shared_ptr<BrowserProcess> own_ = BrowserProcess::launch(chromium());
+};
+
+struct KindCase {
+    const char* name;
+    void (*fail)(browser::Page& page, PageSession& session);  // on basic.html
+    ErrorKind kind;
+};
+
+TEST_F(Failures, EachErrorTellsItsKind) {
+    const KindCase cases[] = {
+        {"a wait that runs out of time",
+         [](browser::Page& p, PageSession&) { p.locator("#never").wait_for({.timeout_ms = 200}); },
+         ErrorKind::timeout},
+        {"an action on a query that finds several",
+         [](browser::Page& p, PageSession&) { p.locator("p.item").click(); }, ErrorKind::strict},
+        {"a command the browser refuses",
+         [](browser::Page& p, PageSession&) { p.goto_url("no address at all"); }, ErrorKind::protocol},
+        {"a navigation that fails",
+         [](browser::Page& p, PageSession&) {
+             p.goto_url("http://127.0.0.1:" + std::to_string(closed_port()) + "/");
+         },
+         ErrorKind::navigation},
+        {"a navigation that loads no document",
+         [](browser::Page& p, PageSession&) { p.goto_url(url("/no-content")); }, ErrorKind::navigation},
+        {"the wrong kind of element", [](browser::Page& p, PageSession&) { p.locator("h1").input_value(); },
+         ErrorKind::other},
+        {"a call on a closed page",
+         [](browser::Page& p, PageSession&) {
+             p.close();
+             p.locator("h1").count();
+         },
+         ErrorKind::closed},
+        {"a call on a crashed page",
+         [](browser::Page& p, PageSession& session) {
+             session.send("Page.crash", nlohmann::json::object());
+             p.locator("h1").wait_for({.state = browser::ElementState::hidden});
+         },
+         ErrorKind::crashed},
+    };
+    for (const auto& c : cases) {
+        const auto session = open_session();
+        browser::Page page(session);
+        page.goto_url(url("/basic.html"));
+        try {
+            c.fail(page, *session);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const browser::Error& e) {
+            EXPECT_EQ(e.kind(), c.kind) << c.name << ": " << e.what();
+            EXPECT_EQ(dynamic_cast<const browser::TimeoutError*>(&e) != nullptr, c.kind == ErrorKind::timeout)
+                << c.name;
+        }
+    }
+}
+
+TEST_F(Failures, ABrowserThatHasGoneFailsEveryCallAsClosed) {
+    const auto session = open_session();
+    browser::Page page(session);
+    page.goto_url(url("/basic.html"));
+    own_->kill();
+    for (const auto& call : {+[](browser::Page& p) { p.locator("h1").count(); },
+                             +[](browser::Page& p) { p.goto_url("about:blank"); }}) {
+        try {
+            call(page);
+            ADD_FAILURE() << "no error";
+        } catch (const browser::Error& e) {
+            EXPECT_EQ(e.kind(), ErrorKind::closed) << e.what();
+        }
+    }
+}
 
 // A command the page never answers in time: a promise that never settles, awaited.
 const std::pair<std::string, nlohmann::json> never_answered{
     "Runtime.evaluate", {{"expression", "new Promise(() => {})"}, {"awaitPromise", true}}};
 const std::pair<std::string, nlohmann::json> answered_at_once{"Runtime.evaluate", {{"expression", "1 + 1"}}};
 
-TEST(Failures, CommandsThatTimedOutAreNoLongerPending) {
-    const auto browser = BrowserProcess::launch(chromium());
-    const auto context = browser->call("Target.createBrowserContext", {{"disposeOnDetach", true}});
-    const auto page = PageSession::open(browser, context.value("browserContextId", std::string()));
-    auto& connection = browser->connection();
+TEST_F(Failures, CommandsThatTimedOutAreNoLongerPending) {
+    const auto page = open_session();
+    auto& connection = own_->connection();
     ASSERT_EQ(connection.pending_commands(), 0u);
     // Alone, and first of several sent together: each one not collected is forgotten.
     const std::vector<std::vector<std::pair<std::string, nlohmann::json>>> batches{
