@@ -1,4 +1,8 @@
-// How calls fail: the kind each failure tells, and what a failed call leaves behind.
+// How calls fail: the kind each failure tells, what a launch that fails says, and what a failed
+// call leaves behind.
+#include <cstdlib>
+#include <optional>
+
 #include "browser/browser_process.h"
 #include "browser/errors.h"
 #include "browser/page_session.h"
@@ -94,6 +98,32 @@ TEST_F(Failures, ABrowserThatHasGoneFailsEveryCallAsClosed) {
         } catch (const browser::Error& e) {
             EXPECT_EQ(e.kind(), ErrorKind::closed) << e.what();
         }
+    }
+}
+
+// Without its display a shown browser exits at once; only its own words on its standard error
+// say why, and the launch's error brings them.
+TEST(LaunchFailure, AShownBrowserWithoutADisplaySaysWhy) {
+    struct Unset {
+        const char* name;
+        std::optional<std::string> old;
+        explicit Unset(const char* n) : name(n) {
+            if (const char* value = std::getenv(n)) old = value;
+            unsetenv(n);
+        }
+        ~Unset() {
+            if (old) setenv(name, old->c_str(), 1);
+        }
+    } display("DISPLAY"), wayland("WAYLAND_DISPLAY");
+    browser::Driver driver;
+    try {
+        driver.launch({.executable = chromium().executable, .headless = false});
+        FAIL() << "launched without a display";
+    } catch (const browser::TimeoutError& e) {
+        FAIL() << "only at its time-out: " << e.what();
+    } catch (const browser::Error& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::closed);
+        EXPECT_NE(std::string(e.what()).find("Missing X server or $DISPLAY"), std::string::npos) << e.what();
     }
 }
 

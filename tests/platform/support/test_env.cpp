@@ -1,5 +1,6 @@
 #include "test_env.h"
 
+#include <cstdio>
 #include <fstream>
 #include <stdexcept>
 
@@ -21,6 +22,18 @@ ScopedEnv::ScopedEnv(std::string name, const std::optional<std::string>& value)
 }
 
 ScopedEnv::~ScopedEnv() { set_env(name_, old_); }
+
+std::string fake_browser_complaint(int n) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%05d", n);
+    return std::string("fake_browser: 오류 ") + number;
+}
+
+std::string fake_browser_complaint(int first, int last) {
+    std::string text;
+    for (int i = first; i <= last; ++i) text += (i == first ? "" : "\n") + fake_browser_complaint(i);
+    return text;
+}
 
 #ifdef _WIN32
 
