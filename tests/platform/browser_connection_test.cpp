@@ -106,6 +106,9 @@ TEST(BrowserLaunch, StartsWithAPrivateProfileInTempAndRemovesItAfterTheQuit) {
     };
     EXPECT_TRUE(has("--remote-debugging-pipe"));
     EXPECT_TRUE(has("--headless"));
+    // No window of its own, nor a start page: the context opens the only one.
+    EXPECT_TRUE(has("--no-startup-window"));
+    EXPECT_FALSE(has("about:blank"));
 #ifdef __linux__
     const bool as_root = geteuid() == 0;
 #else
