@@ -56,7 +56,7 @@ PrinterFrames ricoh_login_navigate(browser::Page& page, common::UILogger& log, c
     // A rejected login shows here: the work frame's menu never comes.
     const browser::FrameLocator work_frame = page.frame_locator("frame[name=\"work\"]");
     goto_addressbook(work_frame, log);
-    wait_completed_or_ready(work_frame, log, 40000);
+    wait_completed_or_ready(work_frame, log, list_ready_ms);
     return {header_frame, work_frame};
 }
 

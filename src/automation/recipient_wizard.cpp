@@ -24,6 +24,7 @@ constexpr int email_box_ms = 5000;
 constexpr int email_row_ms = 8000;
 constexpr int email_field_ms = 8000;
 constexpr int verify_ms = 15000;
+constexpr int list_again_ms = 25000;  // the list back after the confirmation
 
 // Label texts of the e-mail field across printer models, most specific first.
 constexpr std::array<const char*, 5> email_labels = {"이메일 주소(필수)", "이메일 주소", "E-mail Address",
@@ -168,7 +169,7 @@ void add_email_recipient(const browser::FrameLocator& work_frame, common::UILogg
         }
     }
     safe_click(confirm_button(work_frame), log, "확인(등록 완료)", true, wizard_click_ms);
-    wait_addressbook_ready(work_frame, log, 25000);
+    wait_addressbook_ready(work_frame, log, list_again_ms);
 }
 
 PageAfterEmail probe_page_after_email(const browser::FrameLocator& work_frame, int timeout_ms) {
