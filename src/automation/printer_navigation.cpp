@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "automation/fallback.h"
+
 namespace automation {
 
 namespace {
@@ -24,13 +26,15 @@ void safe_click(const browser::Locator& locator, common::UILogger& log, const st
     locator.wait_for({.timeout_ms = timeout});
     try {
         locator.scroll_into_view_if_needed({.timeout_ms = timeout});
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        if (browser_gone(e)) throw;
     }
     try {
         locator.click({.force = force, .timeout_ms = timeout});
         log.log("클릭: " + label + (force ? " (force)" : ""));
         return;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        if (browser_gone(e)) throw;
     }
     locator.click({.force = true, .timeout_ms = timeout});
     log.log("클릭: " + label + " (force-retry)");
@@ -52,7 +56,7 @@ PrinterFrames ricoh_login_navigate(browser::Page& page, common::UILogger& log, c
     // A rejected login shows here: the work frame's menu never comes.
     const browser::FrameLocator work_frame = page.frame_locator("frame[name=\"work\"]");
     goto_addressbook(work_frame, log);
-    wait_completed_or_ready(work_frame, log, 40000);
+    wait_completed_or_ready(work_frame, log, list_ready_ms);
     return {header_frame, work_frame};
 }
 
@@ -65,7 +69,8 @@ void goto_addressbook(const browser::FrameLocator& work_frame, common::UILogger&
         try {
             device_menu.hover({.timeout_ms = hover_ms});
             log.log("hover: 장치 관리 (try " + attempt + ")");
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            if (browser_gone(e)) throw;
             safe_click(device_menu, log, "장치 관리 클릭(hover 대체) try " + attempt, true, menu_click_ms);
         }
         try {
@@ -73,7 +78,8 @@ void goto_addressbook(const browser::FrameLocator& work_frame, common::UILogger&
             addressbook.wait_for({.timeout_ms = addressbook_visible_ms});
             safe_click(addressbook, log, "주소록", true, page_click_ms);
             return;
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            if (browser_gone(e)) throw;
         }
     }
     // Some models show the menu entry as plain text rather than a link.
@@ -90,7 +96,8 @@ void wait_completed_or_ready(const browser::FrameLocator& work_frame, common::UI
         completed.or_(complete).first().wait_for({.timeout_ms = timeout_ms});
         log.log(completed.first().is_visible() ? "✅ '완료됨' 감지" : "✅ '완료' 감지");
         return;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        if (browser_gone(e)) throw;
     }
     work_frame.get_by_role("link", "사용자 추가").wait_for({.timeout_ms = timeout_ms});
     log.log("✅ 사용자 추가 링크로 준비 상태 확인");
@@ -104,7 +111,8 @@ void wait_addressbook_ready(const browser::FrameLocator& work_frame, common::UIL
 void click_refresh_and_wait(const browser::FrameLocator& work_frame, common::UILogger& log, int timeout_ms) {
     try {
         safe_click(work_frame.get_by_role("link", "새로 고침"), log, "새로 고침", true, page_click_ms);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        if (browser_gone(e)) throw;
         log.log("주의: '새로 고침' 링크를 못 찾음(그래도 대기 시도)");
     }
     wait_completed_or_ready(work_frame, log, timeout_ms);

@@ -27,16 +27,19 @@ PrinterFrames ricoh_login_navigate(browser::Page& page, common::UILogger& log, c
 
 void goto_addressbook(const browser::FrameLocator& work_frame, common::UILogger& log);
 
+// How long the address-book list may take to say it is ready: after the login, after each entry.
+inline constexpr int list_ready_ms = 40000;
+
 // Ready as soon as the list shows "완료됨" or anything with "완료" (both awaited together, for
 // `timeout_ms`), else when the "사용자 추가" link is there (`timeout_ms` more).
 void wait_completed_or_ready(const browser::FrameLocator& work_frame, common::UILogger& log,
-                             int timeout_ms = 40000);
+                             int timeout_ms = list_ready_ms);
 
 void wait_addressbook_ready(const browser::FrameLocator& work_frame, common::UILogger& log,
                             int timeout_ms = 25000);
 
 void click_refresh_and_wait(const browser::FrameLocator& work_frame, common::UILogger& log,
-                            int timeout_ms = 40000);
+                            int timeout_ms = list_ready_ms);
 
 // Never fails: a printer that already ended the session leaves only a caution line.
 void ricoh_logout(const browser::FrameLocator& header_frame, common::UILogger& log);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "automation/fallback.h"
 #include "automation/printer_navigation.h"
 #include "common/text.h"
 
@@ -23,6 +24,7 @@ constexpr int email_box_ms = 5000;
 constexpr int email_row_ms = 8000;
 constexpr int email_field_ms = 8000;
 constexpr int verify_ms = 15000;
+constexpr int list_again_ms = 25000;  // the list back after the confirmation
 
 // Label texts of the e-mail field across printer models, most specific first.
 constexpr std::array<const char*, 5> email_labels = {"이메일 주소(필수)", "이메일 주소", "E-mail Address",
@@ -80,7 +82,8 @@ std::optional<browser::Locator> email_field_by_label(
                 log.log(found(label));
                 return field;
             }
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            if (browser_gone(e)) throw;
         }
     }
     return std::nullopt;
@@ -123,7 +126,8 @@ std::optional<browser::Locator> last_usable_text_field(const browser::FrameLocat
                         std::to_string(i));
                 return candidate;
             }
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            if (browser_gone(e)) throw;
         }
     }
     return std::nullopt;
@@ -150,7 +154,8 @@ void add_email_recipient(const browser::FrameLocator& work_frame, common::UILogg
         work_frame.get_by_role("checkbox", "수신처와 발신자로 모두 등록")
             .check({.timeout_ms = sender_box_ms});
         log.log("체크: 수신처와 발신자로 모두 등록");
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        if (browser_gone(e)) throw;
         log.log("주의: '수신처와 발신자로 모두 등록' 옵션 없음(모델별 상이)");
     }
     safe_click(next_button(work_frame), log, "다음(이메일 완료)", true, wizard_click_ms);
@@ -159,11 +164,12 @@ void add_email_recipient(const browser::FrameLocator& work_frame, common::UILogg
     if (probe_page_after_email(work_frame, extra_step_ms) == PageAfterEmail::extra_page) {
         try {
             safe_click(next_button(work_frame), log, "다음(추가 STEP)", true, extra_step_ms);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            if (browser_gone(e)) throw;
         }
     }
     safe_click(confirm_button(work_frame), log, "확인(등록 완료)", true, wizard_click_ms);
-    wait_addressbook_ready(work_frame, log, 25000);
+    wait_addressbook_ready(work_frame, log, list_again_ms);
 }
 
 PageAfterEmail probe_page_after_email(const browser::FrameLocator& work_frame, int timeout_ms) {
@@ -172,7 +178,8 @@ PageAfterEmail probe_page_after_email(const browser::FrameLocator& work_frame, i
         next.or_(confirm_button(work_frame)).first().wait_for({.timeout_ms = timeout_ms});
         // A page offering both still has a step to go.
         return next.is_visible() ? PageAfterEmail::extra_page : PageAfterEmail::confirmation;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        if (browser_gone(e)) throw;
         return PageAfterEmail::neither;
     }
 }
@@ -185,7 +192,8 @@ void robust_check_email_recipient(const browser::FrameLocator& work_frame, commo
         box.check();
         log.log("✅ 체크 성공: role checkbox(name='이메일 수신처')");
         return;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        if (browser_gone(e)) throw;
         log.log("role checkbox 실패 → tr 기반 재시도");
     }
     // Models whose box has no accessible name: the box in the row that carries the text.
@@ -208,18 +216,21 @@ void fill_and_verify(const browser::Locator& locator, const std::string& value, 
     locator.wait_for({.timeout_ms = verify_ms});
     try {
         locator.scroll_into_view_if_needed({.timeout_ms = verify_ms});
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        if (browser_gone(e)) throw;
     }
     locator.click();
     locator.fill(value);
     try {
         locator.page().keyboard().press("Tab");
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        if (browser_gone(e)) throw;
     }
     std::string current;
     try {
         current = locator.input_value();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        if (browser_gone(e)) throw;
         current.clear();
     }
     // Blank counts as empty: an empty value, or one the field turned into spaces, never passes.

@@ -115,19 +115,16 @@ nlohmann::json Locator::evaluate(const std::string& js, const nlohmann::json& ar
                                  TimeoutOptions options) const {
     const auto deadline = Deadline::in(options.timeout_ms, description() + " to be attached");
     const detail::TraceScope trace(deadline.what);
-    nlohmann::json value;
-    detail::retry_until(*session_, deadline, [&] {
+    return detail::retry_until(*session_, deadline, [&] {
         auto element = detail::run_query(*session_, *query_, {{"kind", "handle"}}, deadline);
         struct Release {
             detail::PageSession& page;
             const std::string& id;
             ~Release() { detail::release_object(page, id); }
         } release{*session_, element.object_id};
-        value = detail::call_on_object(*session_, element.object_id,
-                                       "function(el, arg) { return (" + js + ")(el, arg); }", arg, deadline);
-        return true;
+        return detail::call_on_object(*session_, element.object_id,
+                                      "function(el, arg) { return (" + js + ")(el, arg); }", arg, deadline);
     });
-    return value;
 }
 
 }  // namespace browser

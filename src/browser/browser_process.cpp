@@ -12,6 +12,8 @@ namespace browser::detail {
 namespace {
 // How long a browser asked to quit may take before it is killed.
 constexpr auto quit_grace = std::chrono::milliseconds(5000);
+// How long a browser that exited may take to have the last of its error output read.
+constexpr auto last_words_grace = std::chrono::milliseconds(2000);
 }  // namespace
 
 BrowserProcess::BrowserProcess(platform::TempDir profile, platform::DevToolsProcess started)
@@ -29,6 +31,8 @@ std::shared_ptr<BrowserProcess> BrowserProcess::launch(const LaunchOptions& opti
     } catch (const std::system_error& e) {
         throw Error("cannot start the browser " + common::path_to_utf8(options.executable) + ": " + e.what());
     }
+    // Drained for the browser's whole life; read only when it fails to start.
+    const platform::OutputTail error_output = std::move(started.error_output);
     auto browser = std::make_shared<BrowserProcess>(std::move(profile), std::move(started));
     try {
         browser->connection().call("Browser.getVersion", nlohmann::json::object(), {},
@@ -36,8 +40,11 @@ std::shared_ptr<BrowserProcess> BrowserProcess::launch(const LaunchOptions& opti
     } catch (const TimeoutError&) {
         throw;
     } catch (const Error& e) {
+        // It has exited: what it said last is why, often the only word on a profile or a policy.
+        const std::string said = error_output.text(last_words_grace);
         throw Error("the browser " + common::path_to_utf8(options.executable) +
-                    " did not start: " + e.what());
+                        " did not start: " + e.what() + (said.empty() ? "" : "; it wrote:\n" + said),
+                    e.kind());
     }
     return browser;
 }

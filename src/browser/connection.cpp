@@ -74,12 +74,22 @@ nlohmann::json Connection::await(const std::shared_ptr<Reply>& reply, const Dead
             lock, [&] { return reply->done; }, deadline);
     } catch (...) {
         // Nobody will read a late answer: forget the command.
-        if (!lock.owns_lock()) lock.lock();
-        std::erase_if(pending_, [&](const auto& entry) { return entry.second == reply; });
+        if (lock.owns_lock()) lock.unlock();
+        forget(reply);
         throw;
     }
     if (reply->failed) throw ProtocolError(reply->method, reply->error);
     return std::move(reply->result);
+}
+
+void Connection::forget(const std::shared_ptr<Reply>& reply) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(pending_, [&](const auto& entry) { return entry.second == reply; });
+}
+
+std::size_t Connection::pending_commands() const {
+    std::lock_guard lock(mutex_);
+    return pending_.size();
 }
 
 nlohmann::json Connection::call(const std::string& method, const nlohmann::json& params,
@@ -148,7 +158,7 @@ bool Connection::closed() const {
 }
 
 void Connection::fail_closed() const {
-    throw Error(closed_reason_.empty() ? "browser closed" : closed_reason_);
+    throw Error(closed_reason_.empty() ? "browser closed" : closed_reason_, ErrorKind::closed);
 }
 
 void Connection::read_loop() {

@@ -20,7 +20,7 @@ namespace browser::detail {
 class ProtocolError : public Error {
 public:
     ProtocolError(const std::string& method, const std::string& message)
-        : Error(method + ": " + message), message_(message) {}
+        : Error(method + ": " + message, ErrorKind::protocol), message_(message) {}
     const std::string& protocol_message() const { return message_; }
 
 private:
@@ -49,6 +49,10 @@ public:
     std::shared_ptr<Reply> start(const std::string& method, const nlohmann::json& params,
                                  const std::string& session = {});
     nlohmann::json await(const std::shared_ptr<Reply>& reply, const Deadline& deadline);
+    // Drops a command whose answer nobody will read (its caller gave up).
+    void forget(const std::shared_ptr<Reply>& reply);
+    // How many commands still await their answer.
+    std::size_t pending_commands() const;
     nlohmann::json call(const std::string& method, const nlohmann::json& params, const std::string& session,
                         const Deadline& deadline);
     // Sends without waiting for the answer (safe on the reader thread).

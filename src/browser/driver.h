@@ -16,7 +16,8 @@ class ContextState;
 
 class BrowserContext {
 public:
-    // A new tab at about:blank, attached over its own protocol session.
+    // A new page at about:blank, attached over its own protocol session. In a shown browser the
+    // context's first page opens its window, and later ones are tabs in it.
     Page new_page();
     // Disposes of the context and its pages; a no-op when the browser has gone.
     void close();
@@ -55,8 +56,10 @@ private:
 // launch() starts `executable` with a fresh profile folder private to the user
 // (--user-data-dir), --remote-debugging-pipe (no TCP port is ever opened), --headless
 // exactly when asked, the quiet-profile switches, --no-sandbox only when running as root on
-// Linux, and about:blank; it returns once the browser answered its first command, and fails
-// with Error when the program cannot be started or exits first.
+// Linux, and --no-startup-window (the first page, and for a shown browser its only window, is
+// the one a context opens); it returns once the browser answered its first command, and fails
+// with Error when the program cannot be started or exits first, with what it last wrote to its
+// standard error.
 //
 // Threads: each browser has one reader thread; every other call runs on the caller's thread,
 // and waits call the idle hook there. The browser is tied to the thread that launched it

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "browser/keys.h"
+#include "browser/world.h"
 
 namespace browser::detail {
 
@@ -45,6 +46,20 @@ void mouse_click(PageSession& page, double x, double y, const Deadline& deadline
                    {"Input.dispatchMouseEvent", mouse_event("mousePressed", x, y, 1)},
                    {"Input.dispatchMouseEvent", mouse_event("mouseReleased", x, y, 0)}},
                   deadline);
+}
+
+std::string focused_frame(PageSession& page, const Deadline& deadline) {
+    std::string main;
+    {
+        std::lock_guard lock(page.connection().mutex());
+        main = page.frames().main_frame();
+    }
+    auto found = run_in_world(page, main, {{"kind", "focus"}}, deadline);
+    if (!found.done() || found->value("subtype", std::string()) != "node") return main;
+    auto frame = content_frame(page, found->value("objectId", std::string()), deadline);
+    if (!frame.done() || frame->empty()) return main;
+    std::lock_guard lock(page.connection().mutex());
+    return page.frames().find(*frame) ? *frame : main;
 }
 
 void key_press(PageSession& page, const std::string& combo, const Deadline& deadline) {

@@ -24,7 +24,8 @@ std::vector<std::string> launch_args(const LaunchOptions& options, const std::fi
     // Chromium refuses to start as root without it.
     if (platform::running_as_root()) args.emplace_back("--no-sandbox");
 #endif
-    args.emplace_back("about:blank");
+    // No window of its own: the run's context opens the one window a shown browser has.
+    args.emplace_back("--no-startup-window");
     return args;
 }
 

@@ -22,12 +22,12 @@ void NavigationWatch::finish(const std::string& frame_id, const Deadline& deadli
     bool begun_in_frame = false;
     if (!reported) {
         try {
-            const auto object = run_in_world(page_, frame_id, {{"kind", "settle"}}, deadline);
-            const auto answer =
-                nlohmann::json::parse(object.value("value", std::string("{}")), nullptr, false);
-            begun_in_frame = answer.is_object() && answer.value("navigating", false);
-        } catch (const Retry&) {
-            // The document went away: a navigation it is, and it is on the books already.
+            // A Retry means the document went away: a navigation it is, and it is on the books already.
+            if (auto object = run_in_world(page_, frame_id, {{"kind", "settle"}}, deadline); object.done()) {
+                const auto answer =
+                    nlohmann::json::parse(object->value("value", std::string("{}")), nullptr, false);
+                begun_in_frame = answer.is_object() && answer.value("navigating", false);
+            }
         } catch (const ProtocolError& e) {
             if (!is_transient(e)) throw;
         }
@@ -63,7 +63,7 @@ void navigate(PageSession& page, const std::string& url, const Deadline& deadlin
     auto& frames = page.frames();
     if (!error.empty()) {
         frames.navigation_failed(frame_id);
-        throw Error(error + " at " + url);
+        throw Error(error + " at " + url, ErrorKind::navigation);
     }
     const std::string loader = result.value("loaderId", std::string());
     if (loader.empty()) {
@@ -81,7 +81,9 @@ void navigate(PageSession& page, const std::string& url, const Deadline& deadlin
             return cancelled;
         },
         deadline);
-    if (cancelled) throw Error("navigation to " + url + " was cancelled before a document loaded");
+    if (cancelled)
+        throw Error("navigation to " + url + " was cancelled before a document loaded",
+                    ErrorKind::navigation);
 }
 
 }  // namespace browser::detail

@@ -65,12 +65,9 @@ Keyboard::Keyboard(std::shared_ptr<detail::PageSession> session) : session_(std:
 void Keyboard::press(const std::string& key) const {
     const auto deadline = detail::Deadline::in(default_timeout_ms, "the key " + key + " to be pressed");
     const detail::TraceScope trace(deadline.what);
-    std::string frame;
-    {
-        std::lock_guard lock(session_->connection().mutex());
-        frame = session_->frames().main_frame();
-    }
-    // Enter in a form submits it: the press returns once the new document is there.
+    // Enter in a form submits it: the press returns once the new document is there, in the frame
+    // the key went to.
+    const std::string frame = detail::focused_frame(*session_, deadline);
     detail::NavigationWatch watch(*session_);
     detail::key_press(*session_, key, deadline);
     auto follow = deadline;

@@ -35,7 +35,8 @@ public:
     // A key by its name ("Tab", "Enter", "Escape", "Backspace", "Delete", "Arrow…", "Home",
     // "End", "PageUp", "PageDown", "F1"…"F12", a letter or digit), optionally with modifiers
     // ("Shift+Tab"), as real key-down and key-up events to the focused element. Like a click,
-    // it returns only once a navigation it started (Enter in a form) has loaded.
+    // it returns only once a navigation it started (Enter in a form) has loaded, also in the
+    // frame that holds the focused element.
     void press(const std::string& key) const;
 
     explicit Keyboard(std::shared_ptr<detail::PageSession> session);

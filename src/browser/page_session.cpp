@@ -77,13 +77,22 @@ std::vector<nlohmann::json> PageSession::call_all(
     std::vector<std::shared_ptr<Connection::Reply>> replies;
     for (const auto& [method, params] : commands) replies.push_back(conn.start(method, params, session_id_));
     std::vector<nlohmann::json> results;
-    for (const auto& reply : replies) {
-        {
-            std::unique_lock lock(conn.mutex());
-            wait(
-                lock, [&] { return reply->done; }, deadline);
+    try {
+        for (const auto& reply : replies) {
+            {
+                std::unique_lock lock(conn.mutex());
+                wait(
+                    lock, [&] { return reply->done; }, deadline);
+            }
+            results.push_back(conn.await(reply, deadline));
         }
-        results.push_back(conn.await(reply, deadline));
+    } catch (...) {
+        // Nobody will read the answers still to come (a time-out, the page gone): forget them.
+        for (const auto& reply : replies) conn.forget(reply);
+        // A command the browser refused because the page went away fails as the page's end does.
+        std::lock_guard lock(conn.mutex());
+        check_alive();
+        throw;
     }
     return results;
 }
@@ -108,7 +117,7 @@ void PageSession::wait(std::unique_lock<std::mutex>& lock, const std::function<b
 }
 
 void PageSession::check_alive() const {
-    if (!gone_.empty()) throw Error(gone_);
+    if (!gone_.empty()) throw Error(gone_, gone_kind_);
 }
 
 void PageSession::set_dialog_handler(std::function<void(Dialog&)> handler) {
@@ -138,6 +147,7 @@ void PageSession::on_event(const std::string& method, const nlohmann::json& para
     std::lock_guard lock(connection().mutex());
     if (method == "Inspector.targetCrashed") {
         gone_ = "the page crashed";
+        gone_kind_ = ErrorKind::crashed;
     } else if (method == "Inspector.detached") {
         if (gone_.empty()) gone_ = "the page has been closed (" + params.value("reason", std::string()) + ")";
     } else {

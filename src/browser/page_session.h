@@ -17,12 +17,6 @@ class Dialog;
 
 namespace browser::detail {
 
-// Thrown inside a retry loop: the page is between states (a frame or its document is being
-// replaced); try again shortly.
-struct Retry {
-    std::string why;
-};
-
 // One page (a target in a browser context) and the flattened protocol session attached to it.
 class PageSession : public std::enable_shared_from_this<PageSession> {
 public:
@@ -64,6 +58,7 @@ private:
 
     FrameTree frames_;  // guarded by the connection's mutex
     std::string gone_;  // why the page is unusable (crashed, closed); same guard
+    ErrorKind gone_kind_ = ErrorKind::closed;
 
     std::mutex dialog_mutex_;
     std::function<void(Dialog&)> dialog_handler_;

@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 
+#include "browser/attempt.h"
 #include "browser/page_session.h"
 #include "browser/query.h"
 
@@ -27,8 +29,8 @@ struct FrameTarget {
 // the chain of hosts. A host is found afresh at every use: in full (the element, then its
 // frame), or, for a frame it led to before, by the check in the page that runs with the
 // operation. A frame whose navigation is still on its way to DOMContentLoaded is waited for, so
-// no query reads a page being left or half parsed. Throws Retry while a host is missing.
-FrameTarget resolve_frame(PageSession& page, const Query* host, const Deadline& deadline);
+// no query reads a page being left or half parsed: a Retry while it navigates or a host is missing.
+Attempt<FrameTarget> resolve_frame(PageSession& page, const Query* host, const Deadline& deadline);
 
 // Runs the in-page operation `op` on the query's matches until it reports completion, going
 // round while it reports "pending" (each round waits in the page for a slice of time) and
@@ -36,7 +38,17 @@ FrameTarget resolve_frame(PageSession& page, const Query* host, const Deadline& 
 // needed fails at once.
 InPageResult run_query(PageSession& page, const Query& query, nlohmann::json op, const Deadline& deadline);
 
-// Runs `attempt` until it returns true, pausing briefly after each Retry.
-void retry_until(PageSession& page, const Deadline& deadline, const std::function<bool()>& attempt);
+// Between two tries: fails when the page has gone or the deadline has passed, else pauses briefly.
+void pause_to_retry(PageSession& page, const Deadline& deadline);
+
+// Runs `attempt` (returning an Attempt<T>) until it is done, pausing briefly after each Retry.
+template <class Try>
+auto retry_until(PageSession& page, const Deadline& deadline, Try attempt) {
+    for (;;) {
+        auto result = attempt();
+        if (result.done()) return std::move(*result);
+        pause_to_retry(page, deadline);
+    }
+}
 
 }  // namespace browser::detail

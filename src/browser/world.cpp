@@ -22,11 +22,11 @@ void install(PageSession& page, int context, const Deadline& deadline) {
     }
 }
 
-int world_for(PageSession& page, const std::string& frame_id, const Deadline& deadline) {
+Attempt<int> world_for(PageSession& page, const std::string& frame_id, const Deadline& deadline) {
     {
         std::lock_guard lock(page.connection().mutex());
         const auto* frame = page.frames().find(frame_id);
-        if (!frame) throw Retry{"the frame is gone"};
+        if (!frame) return Retry{"the frame is gone"};
         // Made for every new document by the browser itself, with our code in it (see
         // PageSession::enable_domains); announced before the document's DOMContentLoaded.
         if (frame->world) return frame->world;
@@ -41,7 +41,7 @@ int world_for(PageSession& page, const std::string& frame_id, const Deadline& de
                               deadline);
         context = made.value("executionContextId", 0);
     } catch (const ProtocolError& e) {
-        if (is_transient(e)) throw Retry{e.what()};
+        if (is_transient(e)) return Retry{e.what()};
         throw;
     }
     std::lock_guard lock(page.connection().mutex());
@@ -76,9 +76,11 @@ bool is_transient(const ProtocolError& error) {
     return false;
 }
 
-nlohmann::json run_in_world(PageSession& page, const std::string& frame_id, const nlohmann::json& op,
-                            const Deadline& deadline) {
-    const int context = world_for(page, frame_id, deadline);
+Attempt<nlohmann::json> run_in_world(PageSession& page, const std::string& frame_id, const nlohmann::json& op,
+                                     const Deadline& deadline) {
+    auto world = world_for(page, frame_id, deadline);
+    if (!world.done()) return world.retry();
+    const int context = *world;
     nlohmann::json result;
     try {
         result = call_run(page, context, op, deadline);
@@ -90,20 +92,20 @@ nlohmann::json run_in_world(PageSession& page, const std::string& frame_id, cons
         if (!is_transient(e)) throw;
         std::lock_guard lock(page.connection().mutex());
         page.frames().forget_world(context);
-        throw Retry{e.what()};
+        return Retry{e.what()};
     }
     if (result.contains("exceptionDetails")) {
         const std::string text = exception_text(result["exceptionDetails"]);
         // A document torn down while our promise was pending.
-        if (text.find("destroyed") != std::string::npos) throw Retry{text};
+        if (text.find("destroyed") != std::string::npos) return Retry{text};
         throw Error(text);
     }
-    return result["result"];
+    return std::move(result["result"]);
 }
 
-nlohmann::json call_on_object(PageSession& page, const std::string& object_id,
-                              const std::string& function_declaration, const nlohmann::json& arg,
-                              const Deadline& deadline) {
+Attempt<nlohmann::json> call_on_object(PageSession& page, const std::string& object_id,
+                                       const std::string& function_declaration, const nlohmann::json& arg,
+                                       const Deadline& deadline) {
     nlohmann::json result;
     try {
         result =
@@ -115,11 +117,25 @@ nlohmann::json call_on_object(PageSession& page, const std::string& object_id,
                        {"awaitPromise", true}},
                       deadline);
     } catch (const ProtocolError& e) {
-        if (is_transient(e)) throw Retry{e.what()};
+        if (is_transient(e)) return Retry{e.what()};
         throw;
     }
     if (result.contains("exceptionDetails")) throw Error(exception_text(result["exceptionDetails"]));
     return result["result"].value("value", nlohmann::json());
+}
+
+Attempt<std::string> content_frame(PageSession& page, const std::string& object_id,
+                                   const Deadline& deadline) {
+    nlohmann::json node;
+    try {
+        node = page.call("DOM.describeNode", {{"objectId", object_id}}, deadline)["node"];
+    } catch (const ProtocolError& e) {
+        release_object(page, object_id);
+        if (is_transient(e)) return Retry{e.what()};
+        throw;
+    }
+    release_object(page, object_id);
+    return node.value("frameId", std::string());
 }
 
 void release_object(PageSession& page, const std::string& object_id) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/native_handle.h"
+#include "platform/output_tail.h"
 #include "platform/pipe.h"
 
 namespace platform {
@@ -48,18 +49,20 @@ private:
 };
 
 // A browser started for the DevTools protocol over pipes: we write commands to `to_child`
-// and read answers and events from `from_child`.
+// and read answers and events from `from_child`; `error_output` keeps the last lines it wrote
+// to its standard error.
 struct DevToolsProcess {
     ChildProcess process;
     PipeEnd to_child;
     PipeEnd from_child;
+    OutputTail error_output;
 };
 
 // Starts `program` with `args` (no shell). The child reads commands from its fd 3 and writes to
 // its fd 4 on POSIX; on Windows the two inherited handles are named by an added
-// `--remote-debugging-io-pipes=<read>,<write>` argument. The child's standard streams go to the
-// null device, and it is killed when this process ends. Throws std::system_error when the
-// program cannot be started.
+// `--remote-debugging-io-pipes=<read>,<write>` argument. Its standard input and output are the
+// null device; its standard error is a pipe that `error_output` drains. It is killed when this
+// process ends. Throws std::system_error when the program cannot be started.
 DevToolsProcess start_with_devtools_pipes(const std::filesystem::path& program,
                                           const std::vector<std::string>& args);
 

@@ -33,7 +33,8 @@ void close_descriptors(int first, unsigned last, int limit) {
 // Only async-signal-safe calls between fork and exec. `fd_limit` bounds the descriptors to close
 // where the kernel cannot close a range.
 [[noreturn]] void exec_child(const std::string& program, char* const argv[], int to_child_read,
-                             int from_child_write, int report_fd, pid_t parent, int fd_limit) {
+                             int from_child_write, int error_write, int report_fd, pid_t parent,
+                             int fd_limit) {
     // The browser must not outlive us. The signal follows the forking thread, which is the
     // caller's thread: the driver lives on it for the browser's whole life.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -43,12 +44,13 @@ void close_descriptors(int first, unsigned last, int limit) {
     // copies close at exec: the program gets fds 0 to 4 and nothing else of ours.
     int in = fcntl(to_child_read, F_DUPFD_CLOEXEC, 10);
     int out = fcntl(from_child_write, F_DUPFD_CLOEXEC, 10);
+    int err_out = fcntl(error_write, F_DUPFD_CLOEXEC, 10);
     // Also above 4: opened as the lowest free fd, it could be 3 or 4 and be clobbered below.
     int null_fd = fcntl(open("/dev/null", O_RDWR | O_CLOEXEC), F_DUPFD_CLOEXEC, 10);
     report_fd = fcntl(report_fd, F_DUPFD_CLOEXEC, 10);
     if (report_fd < 0) _exit(127);
-    if (in < 0 || out < 0 || null_fd < 0 || dup2(in, 3) < 0 || dup2(out, 4) < 0 || dup2(null_fd, 0) < 0 ||
-        dup2(null_fd, 1) < 0 || dup2(null_fd, 2) < 0) {
+    if (in < 0 || out < 0 || err_out < 0 || null_fd < 0 || dup2(in, 3) < 0 || dup2(out, 4) < 0 ||
+        dup2(null_fd, 0) < 0 || dup2(null_fd, 1) < 0 || dup2(err_out, 2) < 0) {
         int err = errno;
         (void)!write(report_fd, &err, sizeof err);
         _exit(127);
@@ -130,6 +132,7 @@ DevToolsProcess start_with_devtools_pipes(const std::filesystem::path& program,
                                           const std::vector<std::string>& args) {
     Pipe to_child = make_pipe();
     Pipe from_child = make_pipe();
+    Pipe error_output = make_pipe();
     Pipe report = make_pipe();  // carries errno if exec fails; closes by itself when it works
 
     const std::string exe = program.string();
@@ -147,8 +150,8 @@ DevToolsProcess start_with_devtools_pipes(const std::filesystem::path& program,
     const pid_t pid = fork();
     if (pid < 0) throw std::system_error(errno, std::generic_category(), "fork");
     if (pid == 0) {
-        exec_child(exe, argv.data(), to_child.read.native(), from_child.write.native(), report.write.native(),
-                   parent, fd_limit);
+        exec_child(exe, argv.data(), to_child.read.native(), from_child.write.native(),
+                   error_output.write.native(), report.write.native(), parent, fd_limit);
     }
 
     ChildProcess child(pid);
@@ -168,7 +171,9 @@ DevToolsProcess start_with_devtools_pipes(const std::filesystem::path& program,
     // The child holds its own copies now.
     to_child.read.close();
     from_child.write.close();
-    return DevToolsProcess{std::move(child), std::move(to_child.write), std::move(from_child.read)};
+    error_output.write.close();
+    return DevToolsProcess{std::move(child), std::move(to_child.write), std::move(from_child.read),
+                           OutputTail(std::move(error_output.read))};
 }
 
 }  // namespace platform

@@ -90,6 +90,8 @@ DevToolsProcess start_with_devtools_pipes(const std::filesystem::path& program,
     Pipe from_child = make_pipe();
     win::set_inheritable(to_child.read.native());
     win::set_inheritable(from_child.write.native());
+    Pipe error_output = make_pipe();
+    win::set_inheritable(error_output.write.native());
     win::UniqueHandle nul = win::open_null_device();
     win::UniqueHandle job = make_kill_on_close_job();
 
@@ -97,9 +99,13 @@ DevToolsProcess start_with_devtools_pipes(const std::filesystem::path& program,
     std::vector<std::string> all_args = args;
     all_args.push_back("--remote-debugging-io-pipes=" + handle_number(to_child.read.native()) + "," +
                        handle_number(from_child.write.native()));
-    win::SpawnRequest request{program,         all_args,  nul.get(),
-                              nul.get(),       nul.get(), {to_child.read.native(), from_child.write.native()},
-                              CREATE_SUSPENDED};
+    win::SpawnRequest request{.program = program,
+                              .args = all_args,
+                              .std_input = nul.get(),
+                              .std_output = nul.get(),
+                              .std_error = error_output.write.native(),
+                              .inherit = {to_child.read.native(), from_child.write.native()},
+                              .flags = CREATE_SUSPENDED};
     win::Spawned spawned = win::spawn(request);
     // Suspended until it is in the job, so nothing it starts can escape it.
     if (!AssignProcessToJobObject(job.get(), spawned.process.get())) {
@@ -113,7 +119,9 @@ DevToolsProcess start_with_devtools_pipes(const std::filesystem::path& program,
     // The child holds its own copies now.
     to_child.read.close();
     from_child.write.close();
-    return DevToolsProcess{std::move(child), std::move(to_child.write), std::move(from_child.read)};
+    error_output.write.close();
+    return DevToolsProcess{std::move(child), std::move(to_child.write), std::move(from_child.read),
+                           OutputTail(std::move(error_output.read))};
 }
 
 }  // namespace platform

@@ -79,6 +79,23 @@ TEST_F(Navigation, AFormPostInAFrameIsWaitedForToo) {
     EXPECT_EQ(work.locator("#old").count(), 0);
 }
 
+// The key goes to the focused field, here in a frame: the press waits for that frame's new document.
+TEST_F(Navigation, EnterInAFieldOfAFrameReturnsWithTheFramesNewDocument) {
+    open("/form_frames.html");
+    auto work = page().frame_locator("frame[name=\"work\"]");
+    work.locator("#name").click();
+    page().keyboard().press("Enter");
+    // The press itself waited: read from the top, which waits for no frame, the frame holds the new page.
+    EXPECT_EQ(page()
+                  .locator("frame[name=\"work\"]")
+                  .evaluate("(el) => el.contentDocument.getElementById('result')?.textContent ?? 'none'")
+                  .get<std::string>(),
+              "제출: 홍길동");
+    EXPECT_EQ(work.locator("#old").count(), 0);
+    EXPECT_EQ(work.locator("#result").count(), 1);
+    EXPECT_EQ(work.locator("#result").evaluate("(el) => el.textContent").get<std::string>(), "제출: 홍길동");
+}
+
 TEST_F(Navigation, ActionsThatLoadNoDocumentReturnPromptly) {
     open("/form.html");
     const auto start = std::chrono::steady_clock::now();

@@ -109,6 +109,9 @@ TEST(BrowserLaunch, StartsWithAPrivateProfileInTempAndRemovesItAfterTheQuit) {
     };
     EXPECT_TRUE(has("--remote-debugging-pipe"));
     EXPECT_TRUE(has("--headless"));
+    // No window of its own, nor a start page: the context opens the only one.
+    EXPECT_TRUE(has("--no-startup-window"));
+    EXPECT_FALSE(has("about:blank"));
 #ifdef __linux__
     const bool as_root = geteuid() == 0;
 #else
@@ -158,5 +161,31 @@ TEST(BrowserLaunch, TheBrowserGetsNoDescriptorBesidesItsFive) {
     EXPECT_EQ(browser->call("Test.fds")["fds"], (json{0, 1, 2, 3, 4}));
 }
 #endif
+
+// A browser that cannot start often says why only on its standard error.
+TEST(BrowserLaunch, ABrowserThatExitsBeforeItsFirstAnswerFailsWithWhatItWroteLast) {
+    const test_support::ScopedEnv lines("FAKE_BROWSER_STDERR_LINES", "50");
+    const test_support::ScopedEnv exit_status("FAKE_BROWSER_EXIT", "21");
+    try {
+        browser::detail::BrowserProcess::launch({.executable = fake_browser(), .headless = true});
+        FAIL() << "launched";
+    } catch (const browser::TimeoutError& e) {
+        FAIL() << "only at its time-out: " << e.what();
+    } catch (const browser::Error& e) {
+        const std::string text = e.what();
+        EXPECT_EQ(e.kind(), browser::ErrorKind::closed);
+        EXPECT_NE(text.find("did not start"), std::string::npos) << text;
+        // The last twenty lines, and no earlier one.
+        EXPECT_TRUE(text.ends_with("; it wrote:\n" + test_support::fake_browser_complaint(31, 50))) << text;
+    }
+}
+
+// However much it writes there, it never blocks on a full pipe.
+TEST(BrowserLaunch, AChattyBrowserStartsAndAnswers) {
+    const test_support::ScopedEnv lines("FAKE_BROWSER_STDERR_LINES", "50000");
+    auto browser = browser::detail::BrowserProcess::launch({.executable = fake_browser(), .headless = true});
+    EXPECT_FALSE(browser->call("Test.argv")["argv"].empty());
+    browser->close();
+}
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <system_error>
@@ -62,6 +63,15 @@ TEST(DevToolsPipes, TheProgramStartsWithExactlyItsFiveDescriptors) {
     EXPECT_EQ((*reply)["result"]["fds"], (nlohmann::json{0, 1, 2, 3, 4}));
 }
 #endif
+
+TEST(DevToolsPipes, TheLastLinesTheProgramWroteToItsStandardErrorAreKept) {
+    const test_support::ScopedEnv lines("FAKE_BROWSER_STDERR_LINES", "100");
+    const test_support::ScopedEnv exit_status("FAKE_BROWSER_EXIT", "1");
+    auto browser = platform::start_with_devtools_pipes(fake_browser(), {"--remote-debugging-pipe"});
+    EXPECT_EQ(browser.process.wait(), 1);
+    EXPECT_EQ(browser.error_output.text(std::chrono::seconds(10)),
+              test_support::fake_browser_complaint(81, 100));
+}
 
 TEST(DevToolsPipes, ClosingOurEndOfTheInputEndsTheProgram) {
     auto browser = platform::start_with_devtools_pipes(fake_browser(), {"--remote-debugging-pipe"});

@@ -1,7 +1,8 @@
 // The in-page half of the browser layer: queries, element states and accessible names.
 // Runs in our isolated world of each frame (the page's scripts cannot see or change it) and
 // is called as __scan_addressbook.run(op), where op.steps is the query and op.kind what to do.
-// It answers with an element (for "handle") or a JSON status string:
+// It answers with an element (for "handle", and "focus" when the focus is in a frame) or a JSON
+// status string:
 //   {"status":"done", ...}     the operation completed
 //   {"status":"pending"}       the condition did not hold within op.slice milliseconds
 //   {"status":"strict","count":n}  one element was needed and n matched
@@ -580,6 +581,25 @@
     return {status: 'done', navigating};
   }
 
+  // Where a key goes: the element of the deepest frame whose document holds the focus, walking
+  // down from this document; null when the focus is in this document itself. A frame of another
+  // process ends the walk: its document is not ours to read.
+  function focusedFrameElement() {
+    let host = null;
+    for (let doc = document; ;) {
+      const el = doc.activeElement;
+      if (!el || (el.localName !== 'iframe' && el.localName !== 'frame')) return host;
+      let inner = null;
+      try {
+        inner = el.contentDocument;
+      } catch (e) {
+      }
+      if (!inner) return host;
+      host = el;
+      doc = inner;
+    }
+  }
+
   // Whether this frame is still the one its frame locators lead to: at each hop up, the host
   // query finds exactly one element in the parent document, and it is this frame's element; the
   // last hop ends at the top. `hosts` lists the host queries from this frame's own upwards.
@@ -642,6 +662,12 @@
         case 'settle':
           answer = await settle();
           break;
+        case 'focus': {
+          const host = focusedFrameElement();
+          if (host) return host;
+          answer = {status: 'done'};
+          break;
+        }
         default:
           answer = {status: 'error', message: 'unknown operation ' + op.kind};
       }

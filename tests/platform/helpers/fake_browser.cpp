@@ -5,12 +5,17 @@
 // describe ({"method", "params", "sessionId"}); "Test.markDir" makes a temporary folder marked
 // live (as a browser's profile is) with the name prefix its params give, and answers with its
 // "path": the folder stays marked while the program runs, and goes unless the program is killed;
-// "Test.exit" exits without answering, as a crash would; "Browser.close" answers and exits. The end of its
-// input ends it too, unless it was started with --linger. POSIX: it reads fd 3 and writes fd 4. Windows: the
-// handles --remote-debugging-io-pipes names.
+// "Test.exit" exits without answering, as a crash would; "Browser.close" answers and exits. The end
+// of its input ends it too, unless it was started with --linger.
+// Before it answers anything, FAKE_BROWSER_STDERR_LINES=n in its environment makes it write n
+// numbered lines to its standard error ("fake_browser: 오류 00001", …), and
+// FAKE_BROWSER_EXIT=status makes it exit then with that status, as a browser that cannot start.
+// POSIX: it reads fd 3 and writes fd 4. Windows: the handles --remote-debugging-io-pipes names.
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -26,8 +31,6 @@
 #else
 #include <dirent.h>
 #include <unistd.h>
-
-#include <cstdlib>
 #endif
 
 namespace {
@@ -100,6 +103,17 @@ std::string mark_dir(const std::string& prefix) {
     return test_support::utf8(marked.back().path());
 }
 
+// What FAKE_BROWSER_STDERR_LINES and FAKE_BROWSER_EXIT ask for; false when it is to exit.
+bool complain_as_asked() {
+    if (const char* lines = std::getenv("FAKE_BROWSER_STDERR_LINES")) {
+        const int n = std::atoi(lines);
+        for (int i = 1; i <= n; ++i)
+            std::fprintf(stderr, "%s\n", test_support::fake_browser_complaint(i).c_str());
+        std::fflush(stderr);
+    }
+    return std::getenv("FAKE_BROWSER_EXIT") == nullptr;
+}
+
 // Returns false once the conversation is over.
 bool answer(Handle out, const std::string& message, const std::vector<std::string>& args,
             const std::vector<int>& fds_at_start) {
@@ -123,6 +137,7 @@ bool answer(Handle out, const std::string& message, const std::vector<std::strin
 int main(int argc, char** argv) {
     const std::vector<int> fds_at_start = open_fds();  // before this program opens any of its own
     const std::vector<std::string> args = arguments(argc, argv);
+    if (!complain_as_asked()) return std::atoi(std::getenv("FAKE_BROWSER_EXIT"));
     Handle in{}, out{};
     if (!io_pipes(args, in, out)) return 3;
     std::string pending;

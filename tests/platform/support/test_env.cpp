@@ -1,5 +1,6 @@
 #include "test_env.h"
 
+#include <cstdio>
 #include <fstream>
 #include <stdexcept>
 
@@ -24,6 +25,18 @@ ScopedEnv::~ScopedEnv() { set_env(name_, old_); }
 
 ScopedTempFolder::ScopedTempFolder(const std::filesystem::path& dir)
     : tmpdir_("TMPDIR", utf8(dir)), tmp_("TMP", utf8(dir)), temp_("TEMP", utf8(dir)) {}
+
+std::string fake_browser_complaint(int n) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%05d", n);
+    return std::string("fake_browser: 오류 ") + number;
+}
+
+std::string fake_browser_complaint(int first, int last) {
+    std::string text;
+    for (int i = first; i <= last; ++i) text += (i == first ? "" : "\n") + fake_browser_complaint(i);
+    return text;
+}
 
 #ifdef _WIN32
 

@@ -73,6 +73,11 @@ std::vector<std::string> split_command_line(const std::string& line);
 std::vector<std::string> own_arguments();
 #endif
 
+// Line `n` of what fake_browser writes to its standard error when FAKE_BROWSER_STDERR_LINES asks.
+std::string fake_browser_complaint(int n);
+// Lines `first` to `last` of it, joined by "\n".
+std::string fake_browser_complaint(int first, int last);
+
 // A helper program built next to the test executables, e.g. "fake_browser".
 std::filesystem::path helper_program(const std::string& name);
 

@@ -1,0 +1,152 @@
+// How calls fail: the kind each failure tells, what a launch that fails says, and what a failed
+// call leaves behind.
+#include <cstdlib>
+#include <optional>
+
+#include "browser/browser_process.h"
+#include "browser/errors.h"
+#include "browser/page_session.h"
+#include "browser_fixture.h"
+
+namespace browser_test {
+
+void BrowserTest::add_handlers(httplib::Server& http) {
+    http.Get("/no-content",
+             [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
+}
+
+namespace {
+
+using browser::ErrorKind;
+using browser::detail::BrowserProcess;
+using browser::detail::Deadline;
+using browser::detail::PageSession;
+
+// These tests reach below the public face (a page's own protocol session), so they launch a
+// browser of their own; the suite's server serves the pages.
+class Failures : public BrowserTest {
+protected:
+    std::shared_ptr<PageSession> open_session() {
+        const auto context = own_->call("Target.createBrowserContext", {{"disposeOnDetach", true}});
+        return PageSession::open(own_, context.value("browserContextId", std::string()));
+    }
+    std::shared_ptr<BrowserProcess> own_ = BrowserProcess::launch(chromium());
+};
+
+struct KindCase {
+    const char* name;
+    void (*fail)(browser::Page& page, PageSession& session);  // on basic.html
+    ErrorKind kind;
+};
+
+TEST_F(Failures, EachErrorTellsItsKind) {
+    const KindCase cases[] = {
+        {"a wait that runs out of time",
+         [](browser::Page& p, PageSession&) { p.locator("#never").wait_for({.timeout_ms = 200}); },
+         ErrorKind::timeout},
+        {"an action on a query that finds several",
+         [](browser::Page& p, PageSession&) { p.locator("p.item").click(); }, ErrorKind::strict},
+        {"a command the browser refuses",
+         [](browser::Page& p, PageSession&) { p.goto_url("no address at all"); }, ErrorKind::protocol},
+        {"a navigation that fails",
+         [](browser::Page& p, PageSession&) {
+             p.goto_url("http://127.0.0.1:" + std::to_string(closed_port()) + "/");
+         },
+         ErrorKind::navigation},
+        {"a navigation that loads no document",
+         [](browser::Page& p, PageSession&) { p.goto_url(url("/no-content")); }, ErrorKind::navigation},
+        {"the wrong kind of element", [](browser::Page& p, PageSession&) { p.locator("h1").input_value(); },
+         ErrorKind::other},
+        {"a call on a closed page",
+         [](browser::Page& p, PageSession&) {
+             p.close();
+             p.locator("h1").count();
+         },
+         ErrorKind::closed},
+        {"a call on a crashed page",
+         [](browser::Page& p, PageSession& session) {
+             session.send("Page.crash", nlohmann::json::object());
+             p.locator("h1").wait_for({.state = browser::ElementState::hidden});
+         },
+         ErrorKind::crashed},
+    };
+    for (const auto& c : cases) {
+        const auto session = open_session();
+        browser::Page page(session);
+        page.goto_url(url("/basic.html"));
+        try {
+            c.fail(page, *session);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const browser::Error& e) {
+            EXPECT_EQ(e.kind(), c.kind) << c.name << ": " << e.what();
+            EXPECT_EQ(dynamic_cast<const browser::TimeoutError*>(&e) != nullptr, c.kind == ErrorKind::timeout)
+                << c.name;
+        }
+    }
+}
+
+TEST_F(Failures, ABrowserThatHasGoneFailsEveryCallAsClosed) {
+    const auto session = open_session();
+    browser::Page page(session);
+    page.goto_url(url("/basic.html"));
+    own_->kill();
+    for (const auto& call : {+[](browser::Page& p) { p.locator("h1").count(); },
+                             +[](browser::Page& p) { p.goto_url("about:blank"); }}) {
+        try {
+            call(page);
+            ADD_FAILURE() << "no error";
+        } catch (const browser::Error& e) {
+            EXPECT_EQ(e.kind(), ErrorKind::closed) << e.what();
+        }
+    }
+}
+
+// Without its display a shown browser exits at once; only its own words on its standard error
+// say why, and the launch's error brings them.
+TEST(LaunchFailure, AShownBrowserWithoutADisplaySaysWhy) {
+    struct Unset {
+        const char* name;
+        std::optional<std::string> old;
+        explicit Unset(const char* n) : name(n) {
+            if (const char* value = std::getenv(n)) old = value;
+            unsetenv(n);
+        }
+        ~Unset() {
+            if (old) setenv(name, old->c_str(), 1);
+        }
+    } display("DISPLAY"), wayland("WAYLAND_DISPLAY");
+    browser::Driver driver;
+    try {
+        driver.launch({.executable = chromium().executable, .headless = false});
+        FAIL() << "launched without a display";
+    } catch (const browser::TimeoutError& e) {
+        FAIL() << "only at its time-out: " << e.what();
+    } catch (const browser::Error& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::closed);
+        EXPECT_NE(std::string(e.what()).find("Missing X server or $DISPLAY"), std::string::npos) << e.what();
+    }
+}
+
+// A command the page never answers in time: a promise that never settles, awaited.
+const std::pair<std::string, nlohmann::json> never_answered{
+    "Runtime.evaluate", {{"expression", "new Promise(() => {})"}, {"awaitPromise", true}}};
+const std::pair<std::string, nlohmann::json> answered_at_once{"Runtime.evaluate", {{"expression", "1 + 1"}}};
+
+TEST_F(Failures, CommandsThatTimedOutAreNoLongerPending) {
+    const auto page = open_session();
+    auto& connection = own_->connection();
+    ASSERT_EQ(connection.pending_commands(), 0u);
+    // Alone, and first of several sent together: each one not collected is forgotten.
+    const std::vector<std::vector<std::pair<std::string, nlohmann::json>>> batches{
+        {never_answered}, {never_answered, answered_at_once, never_answered}};
+    for (const auto& batch : batches) {
+        EXPECT_THROW(page->call_all(batch, Deadline::in(300, "the never answered command")),
+                     browser::TimeoutError);
+        EXPECT_EQ(connection.pending_commands(), 0u) << batch.size() << " commands";
+    }
+    // The session is as good as before.
+    EXPECT_EQ(page->call(answered_at_once.first, answered_at_once.second)["result"]["value"], 2);
+}
+
+}  // namespace
+}  // namespace browser_test
