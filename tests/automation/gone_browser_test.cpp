@@ -11,6 +11,7 @@
 #include "automation/recipient_wizard.h"
 #include "browser/errors.h"
 #include "run_fixture.h"
+#include "support/processes.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ public:
     // What was logged after the browser was killed.
     const std::vector<std::string>& after_kill() const { return after_; }
     void kill_now() {
-        for (long pid : automation_test::live_child_processes()) kill_and_wait(pid);
+        for (long pid : test_support::running_children()) kill_and_wait(pid);
         killed_ = true;
     }
 
@@ -39,14 +40,14 @@ private:
     // Dead for sure (no longer live, a zombie at most), so that no later command is answered.
     static void kill_and_wait(long pid) {
         ::kill(static_cast<pid_t>(pid), SIGKILL);
-        for (int i = 0; i < 500 && std::ranges::count(automation_test::live_child_processes(), pid) > 0; ++i)
+        for (int i = 0; i < 500 && std::ranges::count(test_support::running_children(), pid) > 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 
     std::string kill_at_;
     bool killed_ = false;
     std::vector<std::string> after_;
-    common::UILogger logger_{[this](const std::string& line) { on_line(line.substr(11)); }};
+    common::UILogger logger_{[this](const std::string& line) { on_line(test_support::log_message(line)); }};
 };
 
 struct GoneCase {

@@ -8,16 +8,16 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <thread>
 
 #include "automation/registration.h"
 #include "common/text.h"
 #include "run_fixture.h"
-#include "test_env.h"
-#include "unremovable.h"
+#include "support/environment.h"
+#include "support/processes.h"
+#include "support/programs.h"
+#include "support/unremovable.h"
 
 namespace {
 
@@ -40,10 +40,8 @@ std::vector<fs::path> profiles_in(const fs::path& folder) {
 // anywhere in it.
 bool in_use(const fs::path& profile) {
     const std::string arg = "--user-data-dir=" + profile.string();
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        std::ifstream cmdline(entry.path() / "cmdline", std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
-        if (text.find(arg) != std::string::npos) return true;
+    for (long id : test_support::process_ids()) {
+        if (test_support::command_line_of(id).find(arg) != std::string::npos) return true;
     }
     return false;
 }

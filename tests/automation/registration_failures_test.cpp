@@ -6,14 +6,14 @@
 
 #include "automation/registration.h"
 #include "run_fixture.h"
-#include "test_env.h"
+#include "support/environment.h"
+#include "support/processes.h"
 
 namespace {
 
 using automation_test::CapturedLog;
 using automation_test::Credentials;
 using automation_test::Failure;
-using automation_test::live_child_processes;
 using automation_test::numbered_users;
 using automation_test::run_against;
 using printer_sim::Model;
@@ -117,7 +117,7 @@ TEST(FailingRuns, FailureOnThirdOfFiveEntriesKeepsTheFirstTwoAndStopsEverything)
     EXPECT_TRUE(run.printer.logged_in);
 
     // The driver is stopped: no browser process and no profile folder outlive the run.
-    EXPECT_TRUE(live_child_processes().empty());
+    EXPECT_TRUE(test_support::running_children().empty());
     EXPECT_TRUE(temp.empty());
 }
 
@@ -158,7 +158,7 @@ TEST(FailingRuns, NoBrowserFoundFailsBeforeTheDriverStarts) {
     }
     EXPECT_TRUE(log.messages().empty());
     EXPECT_TRUE(printer.state().requests.empty());
-    EXPECT_TRUE(live_child_processes().empty());
+    EXPECT_TRUE(test_support::running_children().empty());
 }
 
 }  // namespace

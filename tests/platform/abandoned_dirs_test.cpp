@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "devtools_messages.h"
 #include "platform/child_process.h"
 #include "platform/dir_lock.h"
 #include "platform/run_captured.h"
 #include "platform/temp_dir.h"
-#include "test_env.h"
-#include "unremovable.h"
+#include "support/devtools_messages.h"
+#include "support/environment.h"
+#include "support/programs.h"
+#include "support/unremovable.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -51,7 +52,7 @@ Marker start_marker() {
     const auto reply = test_support::MessageReader(marker.helper.from_child).next();
     if (!reply) throw std::runtime_error("the marker ended without answering");
     const std::string path = (*reply)["result"]["path"];
-    marker.dir = fs::path(std::u8string(path.begin(), path.end()));
+    marker.dir = test_support::path_from_utf8(path);
     return marker;
 }
 

@@ -7,7 +7,8 @@
 
 #include "platform/run_captured.h"
 #include "platform/temp_dir.h"
-#include "test_env.h"
+#include "support/environment.h"
+#include "support/programs.h"
 
 #ifdef _WIN32
 #include <windows.h>

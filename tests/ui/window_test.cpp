@@ -9,7 +9,7 @@
 #include "window_fixture.h"
 
 #ifdef _WIN32
-#include "test_env.h"
+#include "support/environment.h"
 #endif
 
 namespace ui_test {
