@@ -11,6 +11,7 @@
 #include "automation/recipient_wizard.h"
 #include "browser/errors.h"
 #include "run_fixture.h"
+#include "support/named_case.h"
 #include "support/processes.h"
 
 namespace {
@@ -50,15 +51,12 @@ private:
     common::UILogger logger_{[this](const std::string& line) { on_line(test_support::log_message(line)); }};
 };
 
-struct GoneCase {
-    const char* name;
+struct GoneCase : test_support::NamedCase {
     std::string kill_at;  // the browser is killed when the step logs this; before the step when empty
     void (*step)(OpenList& list, const printer_sim::Simulator& printer, common::UILogger& log);
     bool fails;                       // with the closed Error
     std::vector<std::string> logged;  // what the step logs after the kill
 };
-
-void PrintTo(const GoneCase& c, std::ostream* out) { *out << c.name; }
 
 class GoneBrowser : public testing::TestWithParam<GoneCase> {};
 
@@ -158,6 +156,6 @@ INSTANTIATE_TEST_SUITE_P(
                              },
                              false,
                              {"[디버그] 후보 덤프 실패"}}),
-    [](const testing::TestParamInfo<GoneCase>& info) { return std::string(info.param.name); });
+    test_support::case_name);
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "common/text.h"
 #include "run_fixture.h"
 #include "support/environment.h"
+#include "support/named_case.h"
 #include "support/processes.h"
 #include "support/programs.h"
 #include "support/unremovable.h"
@@ -111,14 +112,12 @@ TEST(LeftoverProfiles, TheNextRunRemovesWhatAKilledRunLeftAndNeverALiveRunsProfi
     EXPECT_TRUE(wait_until_unused(live_profile[0]));
 }
 
-struct EndCase {
-    const char* name;
+struct EndCase : test_support::NamedCase {
     printer_sim::Model model;
     int users;
     std::size_t stop_when_stored;  // 0: never
     std::string outcome;           // "completed", "stopped", or the start of the failure's text
 };
-void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
 
 class UnremovableProfile : public testing::TestWithParam<EndCase> {};
 
@@ -163,6 +162,6 @@ INSTANTIATE_TEST_SUITE_P(
                     EndCase{"failed",
                             automation_test::model_with([](printer_sim::Model& m) { m.email_maxlength = 5; }),
                             1, 0, "이메일 입력 실패"}),
-    [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+    test_support::case_name);
 
 }  // namespace

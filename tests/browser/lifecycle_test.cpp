@@ -13,6 +13,7 @@
 #include "browser/errors.h"
 #include "browser/idle.h"
 #include "browser_fixture.h"
+#include "support/named_case.h"
 #include "support/processes.h"
 
 namespace browser_test {
@@ -187,11 +188,9 @@ TEST(Lifecycle, CloseEndsTheBrowser) {
 
 // A front end's idle hook may end the very browser whose close is waiting for it to quit.
 using browser::detail::BrowserProcess;
-struct ReentryCase {
-    const char* name;
+struct ReentryCase : test_support::NamedCase {
     void (*end)(BrowserProcess&);
 };
-void PrintTo(const ReentryCase& c, std::ostream* out) { *out << c.name; }
 
 class IdleHookDuringClose : public testing::TestWithParam<ReentryCase> {};
 
@@ -219,7 +218,7 @@ TEST_P(IdleHookDuringClose, MayEndTheBrowserAgain) {
 INSTANTIATE_TEST_SUITE_P(Reentry, IdleHookDuringClose,
                          testing::Values(ReentryCase{"close", [](BrowserProcess& b) { b.close(); }},
                                          ReentryCase{"kill", [](BrowserProcess& b) { b.kill(); }}),
-                         [](const testing::TestParamInfo<ReentryCase>& info) { return info.param.name; });
+                         test_support::case_name);
 
 TEST(Lifecycle, AMissingExecutableFails) {
     browser::Driver driver;

@@ -16,6 +16,7 @@
 #include "platform/temp_dir.h"
 #include "support/devtools_messages.h"
 #include "support/environment.h"
+#include "support/named_case.h"
 #include "support/programs.h"
 #include "support/unremovable.h"
 
@@ -126,14 +127,12 @@ void make_old(const fs::path& path) {
 
 void put_file(const fs::path& path) { std::ofstream(path) << "data"; }
 
-struct SweepCase {
-    const char* name;
+struct SweepCase : test_support::NamedCase {
     // Puts what the case is about into the temporary folder; false when it cannot be made here.
     bool (*make)(const fs::path& base);
     std::vector<std::string> kept;  // paths under the temporary folder
     std::vector<std::string> gone;  // folders directly in it
 };
-void PrintTo(const SweepCase& c, std::ostream* out) { *out << c.name; }
 
 class Sweeping : public testing::TestWithParam<SweepCase> {};
 
@@ -221,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {}}
 #endif
         ),
-    [](const testing::TestParamInfo<SweepCase>& info) { return std::string(info.param.name); });
+    test_support::case_name);
 
 #ifndef _WIN32
 // Programs started while a folder is marked (printer discovery runs some) get no copy of its
