@@ -13,6 +13,7 @@
 
 #include "automation/registration.h"
 #include "common/text.h"
+#include "printer_sim/models.h"
 #include "run_fixture.h"
 #include "support/environment.h"
 #include "support/named_case.h"
@@ -156,12 +157,13 @@ TEST_P(UnremovableProfile, IsLoggedOnceHoweverTheRunEnds) {
     EXPECT_TRUE(fs::is_directory(profile));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, UnremovableProfile,
-    testing::Values(EndCase{"completed", {}, 1, 0, "completed"}, EndCase{"stopped", {}, 2, 1, "stopped"},
-                    EndCase{"failed",
-                            automation_test::model_with([](printer_sim::Model& m) { m.email_maxlength = 5; }),
-                            1, 0, "이메일 입력 실패"}),
-    test_support::case_name);
+INSTANTIATE_TEST_SUITE_P(Ends, UnremovableProfile,
+                         testing::Values(EndCase{"completed", {}, 1, 0, "completed"},
+                                         EndCase{"stopped", {}, 2, 1, "stopped"},
+                                         EndCase{"failed", printer_sim::model_with([](printer_sim::Model& m) {
+                                                     m.email_maxlength = 5;
+                                                 }),
+                                                 1, 0, "이메일 입력 실패"}),
+                         test_support::case_name);
 
 }  // namespace

@@ -5,16 +5,17 @@
 
 #include <filesystem>
 
+#include "printer_sim/models.h"
 #include "run_fixture.h"
 #include "support/named_case.h"
 
 namespace {
 
 using automation_test::Failure;
-using automation_test::model_with;
 using automation_test::numbered_users;
 using automation_test::run_against;
 using printer_sim::Model;
+using printer_sim::model_with;
 
 TEST(Registration, RegistersEveryEntryOnceInOrderAndLogsOut) {
     const common::UserList users = {{"홍길동", "hong@example.com"},

@@ -66,10 +66,4 @@ common::UserList numbered_users(int count) {
     return users;
 }
 
-printer_sim::Model model_with(void (*change)(printer_sim::Model&)) {
-    printer_sim::Model model;
-    change(model);
-    return model;
-}
-
 }  // namespace automation_test

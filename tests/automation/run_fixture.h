@@ -65,7 +65,4 @@ private:
 
 common::UserList numbered_users(int count);
 
-// The usual model with one change made, for tables of models.
-printer_sim::Model model_with(void (*change)(printer_sim::Model&));
-
 }  // namespace automation_test

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "automation/recipient_wizard.h"
+#include "printer_sim/models.h"
 #include "run_fixture.h"
 #include "support/named_case.h"
 
@@ -11,8 +12,8 @@ namespace {
 
 using automation::PageAfterEmail;
 using Clock = std::chrono::steady_clock;
-using automation_test::model_with;
 using printer_sim::Model;
+using printer_sim::model_with;
 
 struct ProbeCase : test_support::NamedCase {
     Model model;

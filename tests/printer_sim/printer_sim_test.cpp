@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "printer_sim/cli.h"
 #include "printer_sim/html_probe.h"
+#include "printer_sim/models.h"
 #include "printer_sim/paths.h"
 #include "printer_sim/state_json.h"
 #include "support/named_case.h"
@@ -259,12 +259,6 @@ private:
 struct Row : test_support::NamedCase {
     Model model;
 };
-
-Model model_with(const std::function<void(Model&)>& change) {
-    Model model;
-    change(model);
-    return model;
-}
 
 std::vector<Row> rows() {
     std::vector<Row> rows = {
