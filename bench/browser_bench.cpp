@@ -1,10 +1,11 @@
 // Prints medians of what the browser layer costs, next to the browser's own start-up.
-// Usage: browser_bench [browser executable] [runs]
+// Usage: browser_bench [browser executable] [runs]; the browser defaults to the tests' own.
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "browser/launch_args.h"
 #include "platform/child_process.h"
 #include "platform/temp_dir.h"
+#include "support/test_browser.h"
 
 namespace {
 
@@ -114,7 +116,9 @@ double cpu_percent_while_waiting(browser::Page& page, int wait_ms) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const browser::LaunchOptions options{.executable = argc > 1 ? argv[1] : BENCH_BROWSER, .headless = true};
+    const browser::LaunchOptions options{
+        .executable = argc > 1 ? std::filesystem::path(argv[1]) : test_support::test_browser(),
+        .headless = true};
     const int runs = argc > 2 ? std::atoi(argv[2]) : 9;
     std::printf("browser: %s, headless\n", options.executable.c_str());
 

@@ -14,6 +14,7 @@
 #include "automation/registration.h"
 #include "printer_sim/models.h"
 #include "printer_sim/printer_sim.h"
+#include "support/log_message.h"
 
 namespace {
 
@@ -73,8 +74,9 @@ void run_once(const printer_sim::NamedModel& named, int entries) {
         users.push_back({"사용자" + std::to_string(i), "u" + std::to_string(i) + "@example.com"});
 
     std::vector<Mark> marks;
-    // Messages only: the time stamp prefix "[HH:MM:SS] " is 11 bytes.
-    common::UILogger log([&](const std::string& line) { marks.push_back({Clock::now(), line.substr(11)}); });
+    common::UILogger log([&](const std::string& line) {
+        marks.push_back({Clock::now(), test_support::log_message(line)});
+    });
 
     const auto start = Clock::now();
     automation::run_register(printer.address(), "admin", "", users, false, log);

@@ -50,15 +50,6 @@ std::string_view host_of_device_uri(std::string_view uri) {
 
 #ifdef _WIN32
 
-// From the system folder itself: a search by name would also look in the current folder, where
-// a planted powershell.exe would run instead.
-std::filesystem::path system_powershell() {
-    wchar_t dir[MAX_PATH];
-    const UINT n = GetSystemDirectoryW(dir, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return {};
-    return std::filesystem::path(std::wstring(dir, n)) / L"WindowsPowerShell" / L"v1.0" / L"powershell.exe";
-}
-
 std::vector<std::string> discover() {
     const std::filesystem::path powershell = system_powershell();
     if (powershell.empty()) return {};
@@ -108,6 +99,19 @@ std::string device_hosts_from_lpstat(std::string_view lpstat_output) {
     });
     return hosts;
 }
+
+#ifdef _WIN32
+
+// From the system folder itself: a search by name would also look in the current folder, where
+// a planted powershell.exe would run instead.
+std::filesystem::path system_powershell() {
+    wchar_t dir[MAX_PATH];
+    const UINT n = GetSystemDirectoryW(dir, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return {};
+    return std::filesystem::path(std::wstring(dir, n)) / L"WindowsPowerShell" / L"v1.0" / L"powershell.exe";
+}
+
+#endif
 
 std::vector<std::string> get_installed_printer_ips() {
     try {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,5 +21,11 @@ std::vector<std::string> printer_ips_from_output(std::string_view raw_output);
 // The host of each network device URI in `lpstat -v` output ("device for Q: socket://H:9100"),
 // one a line, for printer_ips_from_output.
 std::string device_hosts_from_lpstat(std::string_view lpstat_output);
+
+#ifdef _WIN32
+// The PowerShell that discovery runs: the one in the system folder, by its full path, never one
+// found by name (a search would also look in the current folder). Empty if the folder is unknown.
+std::filesystem::path system_powershell();
+#endif
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/temp_dir.h"
+#include "support/named_case.h"
 
 namespace {
 
@@ -24,8 +25,7 @@ void install(const std::filesystem::path& exe) {
     std::ofstream(exe) << "";
 }
 
-struct PresenceCase {
-    const char* name;
+struct PresenceCase : test_support::NamedCase {
     std::vector<std::size_t> installed;  // indexes into the candidate table
     std::optional<std::size_t> chosen;
 };
@@ -53,9 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Presence, BrowserDiscovery,
                                          PresenceCase{"all", {0, 1, 2, 3}, 0},
                                          PresenceCase{"only_the_last", {last}, last},
                                          PresenceCase{"second_and_last", {1, last}, 1}),
-                         [](const testing::TestParamInfo<PresenceCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         test_support::case_name);
 
 TEST(BrowserDiscovery, TableOrderPrefersEdgeOverChrome) {
     const auto& table = automation::system_browser_candidates();

@@ -11,6 +11,8 @@
 #include "automation/recipient_wizard.h"
 #include "browser/errors.h"
 #include "run_fixture.h"
+#include "support/named_case.h"
+#include "support/processes.h"
 
 namespace {
 
@@ -24,7 +26,7 @@ public:
     // What was logged after the browser was killed.
     const std::vector<std::string>& after_kill() const { return after_; }
     void kill_now() {
-        for (long pid : automation_test::live_child_processes()) kill_and_wait(pid);
+        for (long pid : test_support::running_children()) kill_and_wait(pid);
         killed_ = true;
     }
 
@@ -39,25 +41,22 @@ private:
     // Dead for sure (no longer live, a zombie at most), so that no later command is answered.
     static void kill_and_wait(long pid) {
         ::kill(static_cast<pid_t>(pid), SIGKILL);
-        for (int i = 0; i < 500 && std::ranges::count(automation_test::live_child_processes(), pid) > 0; ++i)
+        for (int i = 0; i < 500 && std::ranges::count(test_support::running_children(), pid) > 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 
     std::string kill_at_;
     bool killed_ = false;
     std::vector<std::string> after_;
-    common::UILogger logger_{[this](const std::string& line) { on_line(line.substr(11)); }};
+    common::UILogger logger_{[this](const std::string& line) { on_line(test_support::log_message(line)); }};
 };
 
-struct GoneCase {
-    const char* name;
+struct GoneCase : test_support::NamedCase {
     std::string kill_at;  // the browser is killed when the step logs this; before the step when empty
     void (*step)(OpenList& list, const printer_sim::Simulator& printer, common::UILogger& log);
     bool fails;                       // with the closed Error
     std::vector<std::string> logged;  // what the step logs after the kill
 };
-
-void PrintTo(const GoneCase& c, std::ostream* out) { *out << c.name; }
 
 class GoneBrowser : public testing::TestWithParam<GoneCase> {};
 
@@ -157,6 +156,6 @@ INSTANTIATE_TEST_SUITE_P(
                              },
                              false,
                              {"[디버그] 후보 덤프 실패"}}),
-    [](const testing::TestParamInfo<GoneCase>& info) { return std::string(info.param.name); });
+    test_support::case_name);
 
 }  // namespace

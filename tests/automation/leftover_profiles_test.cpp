@@ -8,16 +8,18 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <thread>
 
 #include "automation/registration.h"
 #include "common/text.h"
+#include "printer_sim/models.h"
 #include "run_fixture.h"
-#include "test_env.h"
-#include "unremovable.h"
+#include "support/environment.h"
+#include "support/named_case.h"
+#include "support/processes.h"
+#include "support/programs.h"
+#include "support/unremovable.h"
 
 namespace {
 
@@ -40,10 +42,8 @@ std::vector<fs::path> profiles_in(const fs::path& folder) {
 // anywhere in it.
 bool in_use(const fs::path& profile) {
     const std::string arg = "--user-data-dir=" + profile.string();
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        std::ifstream cmdline(entry.path() / "cmdline", std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
-        if (text.find(arg) != std::string::npos) return true;
+    for (long id : test_support::process_ids()) {
+        if (test_support::command_line_of(id).find(arg) != std::string::npos) return true;
     }
     return false;
 }
@@ -113,14 +113,12 @@ TEST(LeftoverProfiles, TheNextRunRemovesWhatAKilledRunLeftAndNeverALiveRunsProfi
     EXPECT_TRUE(wait_until_unused(live_profile[0]));
 }
 
-struct EndCase {
-    const char* name;
+struct EndCase : test_support::NamedCase {
     printer_sim::Model model;
     int users;
     std::size_t stop_when_stored;  // 0: never
     std::string outcome;           // "completed", "stopped", or the start of the failure's text
 };
-void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
 
 class UnremovableProfile : public testing::TestWithParam<EndCase> {};
 
@@ -159,12 +157,13 @@ TEST_P(UnremovableProfile, IsLoggedOnceHoweverTheRunEnds) {
     EXPECT_TRUE(fs::is_directory(profile));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, UnremovableProfile,
-    testing::Values(EndCase{"completed", {}, 1, 0, "completed"}, EndCase{"stopped", {}, 2, 1, "stopped"},
-                    EndCase{"failed",
-                            automation_test::model_with([](printer_sim::Model& m) { m.email_maxlength = 5; }),
-                            1, 0, "이메일 입력 실패"}),
-    [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ends, UnremovableProfile,
+                         testing::Values(EndCase{"completed", {}, 1, 0, "completed"},
+                                         EndCase{"stopped", {}, 2, 1, "stopped"},
+                                         EndCase{"failed", printer_sim::model_with([](printer_sim::Model& m) {
+                                                     m.email_maxlength = 5;
+                                                 }),
+                                                 1, 0, "이메일 입력 실패"}),
+                         test_support::case_name);
 
 }  // namespace

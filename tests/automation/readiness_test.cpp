@@ -5,22 +5,19 @@
 
 #include "automation/printer_navigation.h"
 #include "run_fixture.h"
+#include "support/named_case.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using printer_sim::ListStatus;
 
-struct ReadinessCase {
-    const char* name;
+struct ReadinessCase : test_support::NamedCase {
     ListStatus status;
     int timeout_ms;
     std::string detected;    // the line that ends the wait
     std::string not_logged;  // a line that must not appear
 };
-
-// Names the case in test listings instead of dumping its bytes.
-void PrintTo(const ReadinessCase& c, std::ostream* out) { *out << c.name; }
 
 class Readiness : public testing::TestWithParam<ReadinessCase> {};
 
@@ -47,14 +44,14 @@ TEST_P(Readiness, EndsAsSoonAsTheListShowsItIsReady) {
     EXPECT_LT(took, std::chrono::milliseconds(bound));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Statuses, Readiness,
-    testing::Values(ReadinessCase{"completed", ListStatus::completed, 60000, "✅ '완료됨' 감지",
-                                  "✅ '완료' 감지"},
-                    ReadinessCase{"contains_complete", ListStatus::contains_complete, 60000, "✅ '완료' 감지",
-                                  "✅ '완료됨' 감지"},
-                    ReadinessCase{"neither", ListStatus::none, 5000, "✅ 사용자 추가 링크로 준비 상태 확인",
-                                  "✅ '완료' 감지"}),
-    [](const testing::TestParamInfo<ReadinessCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Statuses, Readiness,
+                         testing::Values(ReadinessCase{"completed", ListStatus::completed, 60000,
+                                                       "✅ '완료됨' 감지", "✅ '완료' 감지"},
+                                         ReadinessCase{"contains_complete", ListStatus::contains_complete,
+                                                       60000, "✅ '완료' 감지", "✅ '완료됨' 감지"},
+                                         ReadinessCase{"neither", ListStatus::none, 5000,
+                                                       "✅ 사용자 추가 링크로 준비 상태 확인",
+                                                       "✅ '완료' 감지"}),
+                         test_support::case_name);
 
 }  // namespace

@@ -6,29 +6,26 @@
 
 #include "automation/registration.h"
 #include "run_fixture.h"
-#include "test_env.h"
+#include "support/environment.h"
+#include "support/named_case.h"
+#include "support/processes.h"
 
 namespace {
 
 using automation_test::CapturedLog;
 using automation_test::Credentials;
 using automation_test::Failure;
-using automation_test::live_child_processes;
 using automation_test::numbered_users;
 using automation_test::run_against;
 using printer_sim::Model;
 
-struct FailureCase {
-    const char* name;
+struct FailureCase : test_support::NamedCase {
     Model model;
     Credentials login;
     Failure failure;
     std::string error;                  // the failure's text contains this
     std::vector<std::string> in_order;  // log messages (or prefixes ending in a space) in this order
 };
-
-// Names the case in test listings instead of dumping its bytes.
-void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 class FailingRuns : public testing::TestWithParam<FailureCase> {};
 
@@ -88,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "Timeout 15000ms exceeded",
                         {"hover: 장치 관리 (try 1)", "hover: 장치 관리 (try 2)", "hover: 장치 관리 (try 3)",
                          "hover: 장치 관리 (try 4)", "hover: 장치 관리 (try 5)"}}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+    test_support::case_name);
 
 TEST(FailingRuns, DumpListsOnlyVisibleInputs) {
     Model model;
@@ -117,7 +114,7 @@ TEST(FailingRuns, FailureOnThirdOfFiveEntriesKeepsTheFirstTwoAndStopsEverything)
     EXPECT_TRUE(run.printer.logged_in);
 
     // The driver is stopped: no browser process and no profile folder outlive the run.
-    EXPECT_TRUE(live_child_processes().empty());
+    EXPECT_TRUE(test_support::running_children().empty());
     EXPECT_TRUE(temp.empty());
 }
 
@@ -158,7 +155,7 @@ TEST(FailingRuns, NoBrowserFoundFailsBeforeTheDriverStarts) {
     }
     EXPECT_TRUE(log.messages().empty());
     EXPECT_TRUE(printer.state().requests.empty());
-    EXPECT_TRUE(live_child_processes().empty());
+    EXPECT_TRUE(test_support::running_children().empty());
 }
 
 }  // namespace

@@ -5,15 +5,17 @@
 
 #include <filesystem>
 
+#include "printer_sim/models.h"
 #include "run_fixture.h"
+#include "support/named_case.h"
 
 namespace {
 
 using automation_test::Failure;
-using automation_test::model_with;
 using automation_test::numbered_users;
 using automation_test::run_against;
 using printer_sim::Model;
+using printer_sim::model_with;
 
 TEST(Registration, RegistersEveryEntryOnceInOrderAndLogsOut) {
     const common::UserList users = {{"홍길동", "hong@example.com"},
@@ -62,16 +64,12 @@ TEST(Registration, TrimsNameAndEmailBeforeTypingThem) {
 }
 
 // Printer models that differ from the usual one but still register the entry.
-struct ModelCase {
-    const char* name;
+struct ModelCase : test_support::NamedCase {
     Model model;
     std::vector<std::string> expected;  // log messages that must appear
     std::vector<std::string> absent;    // and messages that must not
     bool sender = true;                 // the entry is stored as sender too
 };
-
-// Names the case in test listings instead of dumping its bytes.
-void PrintTo(const ModelCase& c, std::ostream* out) { *out << c.name; }
 
 class ModelDifferences : public testing::TestWithParam<ModelCase> {};
 
@@ -176,6 +174,6 @@ INSTANTIATE_TEST_SUITE_P(
                   model_with([](Model& m) { m.session_ends_before_logout = true; }),
                   {"주의: 로그아웃 클릭 실패(이미 로그아웃 상태일 수 있음)"},
                   {"✅ 로그아웃 완료"}}),
-    [](const testing::TestParamInfo<ModelCase>& info) { return std::string(info.param.name); });
+    test_support::case_name);
 
 }  // namespace

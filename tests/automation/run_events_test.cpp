@@ -7,11 +7,11 @@
 #include "automation/registration.h"
 #include "browser/errors.h"
 #include "run_fixture.h"
+#include "support/processes.h"
 
 namespace {
 
 using automation_test::CapturedLog;
-using automation_test::live_child_processes;
 using automation_test::numbered_users;
 
 // One event as the caller saw it, with what the printer held at that moment.
@@ -100,7 +100,7 @@ TEST_P(StopTest, StopsBeforeTheNextEntryLoggedOutAndClosed) {
     EXPECT_GE(stop_line, 0) << log.joined();
     EXPECT_GT(log.index_of("✅ 로그아웃 완료"), stop_line) << log.joined();
     EXPECT_FALSE(log.has_prefix("등록 시작: 이름='사용자" + std::to_string(k + 1) + "'")) << log.joined();
-    EXPECT_TRUE(live_child_processes().empty());
+    EXPECT_TRUE(test_support::running_children().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(After, StopTest, testing::Values(0u, 2u),

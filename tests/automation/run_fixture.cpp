@@ -1,14 +1,9 @@
 #include "run_fixture.h"
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "automation/printer_navigation.h"
 #include "automation/registration.h"
 #include "browser/errors.h"
+#include "support/test_browser.h"
 
 namespace automation_test {
 
@@ -52,7 +47,8 @@ RunOutcome run_against(const printer_sim::Model& model, const common::UserList& 
 }
 
 OpenList::OpenList(const printer_sim::Simulator& printer, common::UILogger& log) {
-    browser::Browser chromium = driver_.launch({.executable = "/usr/bin/chromium", .headless = true});
+    browser::Browser chromium =
+        driver_.launch({.executable = test_support::test_browser(), .headless = true});
     page_.emplace(chromium.new_context().new_page());
     page_->goto_url(printer.main_url());
     page_->frame_locator("[title=\"머리글 영역\"]").get_by_role("link", "로그인").click();
@@ -62,36 +58,12 @@ OpenList::OpenList(const printer_sim::Simulator& printer, common::UILogger& log)
     automation::goto_addressbook(*work_, log);
 }
 
-std::vector<long> live_child_processes() {
-    std::vector<long> children;
-    const std::string me = std::to_string(getpid());
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        std::ifstream stat(entry.path() / "stat");
-        std::string content;
-        if (!std::getline(stat, content)) continue;
-        // pid (comm) state ppid …; comm may hold spaces, so read after the last ')'.
-        const auto close = content.rfind(')');
-        if (close == std::string::npos) continue;
-        std::istringstream rest(content.substr(close + 1));
-        std::string state, ppid;
-        rest >> state >> ppid;
-        if (ppid == me && state != "Z") children.push_back(std::stol(entry.path().filename().string()));
-    }
-    return children;
-}
-
 common::UserList numbered_users(int count) {
     common::UserList users;
     for (int i = 1; i <= count; ++i) {
         users.push_back({"사용자" + std::to_string(i), "user" + std::to_string(i) + "@example.com"});
     }
     return users;
-}
-
-printer_sim::Model model_with(void (*change)(printer_sim::Model&)) {
-    printer_sim::Model model;
-    change(model);
-    return model;
 }
 
 }  // namespace automation_test

@@ -9,6 +9,7 @@
 #include "common/ui_logger.h"
 #include "common/user_entry.h"
 #include "printer_sim/printer_sim.h"
+#include "support/log_message.h"
 
 namespace automation_test {
 
@@ -26,7 +27,8 @@ public:
 private:
     // Shared with the logger's pane, so the log can be moved along with its outcome.
     std::shared_ptr<std::vector<std::string>> messages_ = std::make_shared<std::vector<std::string>>();
-    common::UILogger logger_{[m = messages_](const std::string& line) { m->push_back(line.substr(11)); }};
+    common::UILogger logger_{
+        [m = messages_](const std::string& line) { m->push_back(test_support::log_message(line)); }};
 };
 
 enum class Failure { none, timeout, other };
@@ -61,12 +63,6 @@ private:
     std::optional<browser::FrameLocator> work_;
 };
 
-// Processes started by this test process that are still alive.
-std::vector<long> live_child_processes();
-
 common::UserList numbered_users(int count);
-
-// The usual model with one change made, for tables of models.
-printer_sim::Model model_with(void (*change)(printer_sim::Model&));
 
 }  // namespace automation_test

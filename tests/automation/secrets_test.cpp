@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "run_fixture.h"
+#include "support/named_case.h"
 
 namespace {
 
@@ -14,15 +15,11 @@ const std::string admin_id = "ops-admin-7731";
 const std::string admin_pw = "S3cr3t-Pw!비밀번호";
 const std::string wrong_pw = "Wr0ng-Pw!틀린번호";
 
-struct SecretCase {
-    const char* name;
+struct SecretCase : test_support::NamedCase {
     std::string typed_pw;
     int email_maxlength;  // > 0 makes the run fail after a dump of the inputs
     Failure failure;
 };
-
-// Names the case in test listings instead of dumping its bytes.
-void PrintTo(const SecretCase& c, std::ostream* out) { *out << c.name; }
 
 class Secrets : public testing::TestWithParam<SecretCase> {};
 
@@ -53,8 +50,6 @@ INSTANTIATE_TEST_SUITE_P(Runs, Secrets,
                          testing::Values(SecretCase{"full_run", admin_pw, 0, Failure::none},
                                          SecretCase{"rejected_login", wrong_pw, 0, Failure::timeout},
                                          SecretCase{"failed_check_with_dump", admin_pw, 5, Failure::other}),
-                         [](const testing::TestParamInfo<SecretCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         test_support::case_name);
 
 }  // namespace

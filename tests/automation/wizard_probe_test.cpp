@@ -4,24 +4,22 @@
 #include <chrono>
 
 #include "automation/recipient_wizard.h"
+#include "printer_sim/models.h"
 #include "run_fixture.h"
+#include "support/named_case.h"
 
 namespace {
 
 using automation::PageAfterEmail;
 using Clock = std::chrono::steady_clock;
-using automation_test::model_with;
 using printer_sim::Model;
+using printer_sim::model_with;
 
-struct ProbeCase {
-    const char* name;
+struct ProbeCase : test_support::NamedCase {
     Model model;
     int timeout_ms;
     PageAfterEmail expected;
 };
-
-// Names the case in test listings instead of dumping its bytes.
-void PrintTo(const ProbeCase& c, std::ostream* out) { *out << c.name; }
 
 // Fills the wizard up to the e-mail page and sends it, as a person would.
 void walk_past_email_page(const browser::FrameLocator& work) {
@@ -69,6 +67,6 @@ INSTANTIATE_TEST_SUITE_P(
                     // The e-mail page's post is answered with an error page without wizard controls.
                     ProbeCase{"error_page", model_with([](Model& m) { m.fail_on_submission = 3; }), 1000,
                               PageAfterEmail::neither}),
-    [](const testing::TestParamInfo<ProbeCase>& info) { return std::string(info.param.name); });
+    test_support::case_name);
 
 }  // namespace

@@ -6,8 +6,6 @@
 
 namespace browser_test {
 
-void BrowserTest::add_handlers(httplib::Server&) {}
-
 namespace {
 
 using Actions = BrowserTest;

@@ -8,30 +8,37 @@
 #include <vector>
 
 #include "browser/driver.h"
+#include "support/test_browser.h"
 #include "test_server.h"
 
 namespace browser_test {
 
-inline browser::LaunchOptions chromium() { return {.executable = "/usr/bin/chromium", .headless = true}; }
+// The tests' browser, headless.
+inline browser::LaunchOptions chromium() {
+    return {.executable = test_support::test_browser(), .headless = true};
+}
+
+// What a suite's server answers beyond the pages (slow answers, form posts).
+using Handlers = void (*)(httplib::Server& http);
 
 // One browser and one page server for a whole test suite (launching is the slow part); a
-// fresh isolated context and page for every case.
+// fresh isolated context and page for every case. A suite whose server needs answers of its own
+// uses BrowserTestWith below.
 class BrowserTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        server_ = std::make_unique<TestServer>();
-        add_handlers(server_->http());
-        server_->start();
-        driver_ = std::make_unique<browser::Driver>();
-        browser_.emplace(driver_->launch(chromium()));
-    }
+    static void SetUpTestSuite() { set_up_suite(nullptr); }
     static void TearDownTestSuite() {
         browser_.reset();
         driver_.reset();
         server_.reset();
     }
-    // Suites that need special answers (slow ones, form posts) register them here.
-    static void add_handlers(httplib::Server& http);
+    static void set_up_suite(Handlers add_handlers) {
+        server_ = std::make_unique<TestServer>();
+        if (add_handlers) add_handlers(server_->http());
+        server_->start();
+        driver_ = std::make_unique<browser::Driver>();
+        browser_.emplace(driver_->launch(chromium()));
+    }
 
     void SetUp() override {
         context_.emplace(browser_->new_context());
@@ -62,6 +69,15 @@ protected:
     static inline std::optional<browser::Browser> browser_;
     std::optional<browser::BrowserContext> context_;
     std::optional<browser::Page> page_;
+};
+
+// A suite whose server also answers what `add_handlers` registers before it starts:
+//   void slow_pages(httplib::Server& http) { http.Get("/slow", …); }
+//   using Navigation = BrowserTestWith<slow_pages>;
+template <Handlers add_handlers>
+class BrowserTestWith : public BrowserTest {
+protected:
+    static void SetUpTestSuite() { set_up_suite(add_handlers); }
 };
 
 }  // namespace browser_test

@@ -7,8 +7,6 @@
 
 namespace browser_test {
 
-void BrowserTest::add_handlers(httplib::Server&) {}
-
 namespace {
 
 using Dialogs = BrowserTest;

@@ -1,19 +1,14 @@
 // How calls fail: the kind each failure tells, what a launch that fails says, and what a failed
 // call leaves behind.
-#include <cstdlib>
 #include <optional>
 
 #include "browser/browser_process.h"
 #include "browser/errors.h"
 #include "browser/page_session.h"
 #include "browser_fixture.h"
+#include "support/environment.h"
 
 namespace browser_test {
-
-void BrowserTest::add_handlers(httplib::Server& http) {
-    http.Get("/no-content",
-             [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
-}
 
 namespace {
 
@@ -104,17 +99,7 @@ TEST_F(Failures, ABrowserThatHasGoneFailsEveryCallAsClosed) {
 // Without its display a shown browser exits at once; only its own words on its standard error
 // say why, and the launch's error brings them.
 TEST(LaunchFailure, AShownBrowserWithoutADisplaySaysWhy) {
-    struct Unset {
-        const char* name;
-        std::optional<std::string> old;
-        explicit Unset(const char* n) : name(n) {
-            if (const char* value = std::getenv(n)) old = value;
-            unsetenv(n);
-        }
-        ~Unset() {
-            if (old) setenv(name, old->c_str(), 1);
-        }
-    } display("DISPLAY"), wayland("WAYLAND_DISPLAY");
+    const test_support::ScopedEnv display("DISPLAY", std::nullopt), wayland("WAYLAND_DISPLAY", std::nullopt);
     browser::Driver driver;
     try {
         driver.launch({.executable = chromium().executable, .headless = false});

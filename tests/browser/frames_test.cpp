@@ -4,8 +4,6 @@
 
 namespace browser_test {
 
-void BrowserTest::add_handlers(httplib::Server&) {}
-
 namespace {
 
 using Frames = BrowserTest;

@@ -7,9 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -17,12 +15,11 @@
 #include "browser/browser_process.h"
 #include "browser_fixture.h"
 #include "platform/run_captured.h"
+#include "support/environment.h"
 
 extern char** environ;
 
 namespace browser_test {
-
-void BrowserTest::add_handlers(httplib::Server&) {}
 
 namespace {
 
@@ -66,25 +63,6 @@ private:
     std::string display_;
 };
 
-// DISPLAY set for this process and the browsers it starts, until destroyed.
-class UsingDisplay {
-public:
-    explicit UsingDisplay(const std::string& display) {
-        if (const char* old = std::getenv("DISPLAY")) old_ = old;
-        setenv("DISPLAY", display.c_str(), 1);
-    }
-    ~UsingDisplay() {
-        if (old_) {
-            setenv("DISPLAY", old_->c_str(), 1);
-        } else {
-            unsetenv("DISPLAY");
-        }
-    }
-
-private:
-    std::optional<std::string> old_;
-};
-
 constexpr const char* xdotool = "/usr/bin/xdotool";
 
 // The browser windows the X server shows (mapped top-level windows of Chromium's class).
@@ -116,7 +94,8 @@ TEST(Headful, AShownBrowserShowsOneWindowTheOneItsContextsPageIsIn) {
     }
     VirtualDisplay display;
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
-    const UsingDisplay using_it(display.name());
+    // For this process and the browsers it starts.
+    const test_support::ScopedEnv using_it("DISPLAY", display.name());
     TestServer server;
     server.start();
 

@@ -13,10 +13,10 @@
 #include "browser/errors.h"
 #include "browser/idle.h"
 #include "browser_fixture.h"
+#include "support/named_case.h"
+#include "support/processes.h"
 
 namespace browser_test {
-
-void BrowserTest::add_handlers(httplib::Server&) {}
 
 namespace {
 
@@ -30,42 +30,20 @@ std::string read_file(const fs::path& path) {
     return text.str();
 }
 
-long parent_of(long pid) {
-    // The fourth field of /proc/<pid>/stat, after the parenthesised name.
-    const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
-    const auto close = stat.rfind(')');
-    if (close == std::string::npos) return -1;
-    std::istringstream fields(stat.substr(close + 2));
-    char state;
-    long ppid = -1;
-    fields >> state >> ppid;
-    return ppid;
-}
-
-bool alive(long pid) {
-    const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
-    const auto close = stat.rfind(')');
-    return close != std::string::npos && stat[close + 2] != 'Z';
-}
-
-// The browser's process and everything it started, by walking parent links in /proc.
+// The browser's process and everything it started, by walking parent links.
 std::set<long> process_tree(long root) {
     std::set<long> tree{root};
     for (bool grew = true; grew;) {
         grew = false;
-        for (const auto& entry : fs::directory_iterator("/proc")) {
-            const std::string name = entry.path().filename().string();
-            if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-            const long pid = std::stol(name);
-            if (!tree.count(pid) && tree.count(parent_of(pid))) grew = tree.insert(pid).second;
+        for (long pid : test_support::process_ids()) {
+            if (!tree.count(pid) && tree.count(test_support::parent_of(pid))) grew = tree.insert(pid).second;
         }
     }
     return tree;
 }
 
 fs::path profile_of(long pid) {
-    std::string cmdline = read_file("/proc/" + std::to_string(pid) + "/cmdline");
-    std::istringstream args(cmdline);
+    std::istringstream args(test_support::command_line_of(pid));
     for (std::string arg; std::getline(args, arg, '\0');) {
         if (arg.rfind("--user-data-dir=", 0) == 0) return arg.substr(16);
     }
@@ -126,8 +104,10 @@ TEST(Lifecycle, StoppingTheDriverLeavesNoProcessAndNoProfile) {
     // Helpers end by themselves once the browser has gone; give them a moment.
     const auto until = Clock::now() + std::chrono::seconds(5);
     for (long pid : tree) {
-        while (alive(pid) && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        EXPECT_FALSE(alive(pid)) << pid << " " << read_file("/proc/" + std::to_string(pid) + "/cmdline");
+        while (test_support::process_is_running(pid) && Clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_FALSE(test_support::process_is_running(pid))
+            << pid << " " << test_support::command_line_of(pid);
     }
 }
 
@@ -142,8 +122,7 @@ TEST(Lifecycle, TheBrowserOpensNoTcpPort) {
     const auto tree = process_tree(browser.process_id());
     EXPECT_EQ(tcp_listeners(socket_inodes(tree)), 0);
     for (long pid : tree) {
-        EXPECT_EQ(read_file("/proc/" + std::to_string(pid) + "/cmdline").find("--remote-debugging-port"),
-                  std::string::npos);
+        EXPECT_EQ(test_support::command_line_of(pid).find("--remote-debugging-port"), std::string::npos);
     }
 }
 
@@ -209,11 +188,9 @@ TEST(Lifecycle, CloseEndsTheBrowser) {
 
 // A front end's idle hook may end the very browser whose close is waiting for it to quit.
 using browser::detail::BrowserProcess;
-struct ReentryCase {
-    const char* name;
+struct ReentryCase : test_support::NamedCase {
     void (*end)(BrowserProcess&);
 };
-void PrintTo(const ReentryCase& c, std::ostream* out) { *out << c.name; }
 
 class IdleHookDuringClose : public testing::TestWithParam<ReentryCase> {};
 
@@ -234,14 +211,14 @@ TEST_P(IdleHookDuringClose, MayEndTheBrowserAgain) {
 
     EXPECT_GE(hook_calls, 1);
     EXPECT_FALSE(browser->connected());
-    EXPECT_FALSE(alive(pid));
+    EXPECT_FALSE(test_support::process_is_running(pid));
     EXPECT_FALSE(fs::exists(profile)) << profile;
 }
 
 INSTANTIATE_TEST_SUITE_P(Reentry, IdleHookDuringClose,
                          testing::Values(ReentryCase{"close", [](BrowserProcess& b) { b.close(); }},
                                          ReentryCase{"kill", [](BrowserProcess& b) { b.kill(); }}),
-                         [](const testing::TestParamInfo<ReentryCase>& info) { return info.param.name; });
+                         test_support::case_name);
 
 TEST(Lifecycle, AMissingExecutableFails) {
     browser::Driver driver;

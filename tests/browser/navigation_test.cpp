@@ -16,10 +16,8 @@ const char* result_page(const std::string& from) {
     return text.c_str();
 }
 
-}  // namespace
-
-void BrowserTest::add_handlers(httplib::Server& http) {
-    // A printer takes its time to answer a form post.
+// A printer takes its time to answer a form post.
+void add_slow_answers(httplib::Server& http) {
     http.Post("/slow-submit", [](const httplib::Request& request, httplib::Response& response) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         response.set_content(result_page("제출: " + request.get_param_value("entryNameIn")), "text/html");
@@ -28,13 +26,9 @@ void BrowserTest::add_handlers(httplib::Server& http) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         response.set_content(result_page(request.get_param_value("from")), "text/html");
     });
-    http.Get("/no-content",
-             [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
 }
 
-namespace {
-
-using Navigation = BrowserTest;
+using Navigation = BrowserTestWith<add_slow_answers>;
 
 struct Case {
     const char* name;

@@ -27,9 +27,8 @@ std::string page_file(const std::string& name) {
 
 void slow() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
 
-}  // namespace
-
-void BrowserTest::add_handlers(httplib::Server& http) {
+// The printer's form posts, slow as a printer's, recording what they were sent.
+void add_printer_posts(httplib::Server& http) {
     http.Post("/printer/login", [](const httplib::Request& request, httplib::Response& response) {
         slow();
         {
@@ -53,9 +52,7 @@ void BrowserTest::add_handlers(httplib::Server& http) {
     });
 }
 
-namespace {
-
-using RegistrationCalls = BrowserTest;
+using RegistrationCalls = BrowserTestWith<add_printer_posts>;
 
 TEST_F(RegistrationCalls, LoginNavigateAndFillTheWizard) {
     int dialogs = 0;

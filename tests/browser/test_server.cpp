@@ -9,7 +9,11 @@
 
 namespace browser_test {
 
-TestServer::TestServer() { server_.set_mount_point("/", BROWSER_TEST_PAGES); }
+TestServer::TestServer() {
+    server_.set_mount_point("/", BROWSER_TEST_PAGES);
+    server_.Get("/no-content",
+                [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
+}
 
 void TestServer::start() {
     port_ = server_.bind_to_any_port("127.0.0.1");

@@ -7,8 +7,9 @@
 
 namespace browser_test {
 
-// An HTTP server on 127.0.0.1 at a port the system picks, serving tests/browser/pages/ and
-// whatever handlers a test adds before start().
+// An HTTP server on 127.0.0.1 at a port the system picks, serving tests/browser/pages/, an
+// answer without a document at /no-content (status 204), and whatever handlers a test adds
+// before start().
 class TestServer {
 public:
     TestServer();

@@ -10,13 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "devtools_messages.h"
 #include "platform/child_process.h"
 #include "platform/dir_lock.h"
 #include "platform/run_captured.h"
 #include "platform/temp_dir.h"
-#include "test_env.h"
-#include "unremovable.h"
+#include "support/devtools_messages.h"
+#include "support/environment.h"
+#include "support/named_case.h"
+#include "support/programs.h"
+#include "support/unremovable.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -51,7 +53,7 @@ Marker start_marker() {
     const auto reply = test_support::MessageReader(marker.helper.from_child).next();
     if (!reply) throw std::runtime_error("the marker ended without answering");
     const std::string path = (*reply)["result"]["path"];
-    marker.dir = fs::path(std::u8string(path.begin(), path.end()));
+    marker.dir = test_support::path_from_utf8(path);
     return marker;
 }
 
@@ -125,14 +127,12 @@ void make_old(const fs::path& path) {
 
 void put_file(const fs::path& path) { std::ofstream(path) << "data"; }
 
-struct SweepCase {
-    const char* name;
+struct SweepCase : test_support::NamedCase {
     // Puts what the case is about into the temporary folder; false when it cannot be made here.
     bool (*make)(const fs::path& base);
     std::vector<std::string> kept;  // paths under the temporary folder
     std::vector<std::string> gone;  // folders directly in it
 };
-void PrintTo(const SweepCase& c, std::ostream* out) { *out << c.name; }
 
 class Sweeping : public testing::TestWithParam<SweepCase> {};
 
@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {}}
 #endif
         ),
-    [](const testing::TestParamInfo<SweepCase>& info) { return std::string(info.param.name); });
+    test_support::case_name);
 
 #ifndef _WIN32
 // Programs started while a folder is marked (printer discovery runs some) get no copy of its

@@ -18,8 +18,9 @@
 #include "browser/profiles.h"
 #include "platform/child_process.h"
 #include "platform/temp_dir.h"
-#include "test_env.h"
-#include "unremovable.h"
+#include "support/environment.h"
+#include "support/programs.h"
+#include "support/unremovable.h"
 
 #ifdef __linux__
 #include <unistd.h>
@@ -36,10 +37,6 @@ std::filesystem::path fake_browser() { return test_support::helper_program("fake
 // Far beyond the few milliseconds the fake needs, so a call that fails only at its time-out
 // shows as a TimeoutError rather than passing for one that failed at once.
 Deadline patient(const std::string& what) { return Deadline::in(60000, what); }
-
-std::filesystem::path from_utf8(const std::string& text) {
-    return std::filesystem::path(std::u8string(text.begin(), text.end()));
-}
 
 class BrowserConnection : public testing::Test {
 protected:
@@ -98,9 +95,7 @@ TEST(BrowserLaunch, StartsWithAPrivateProfileInTempAndRemovesItAfterTheQuit) {
     platform::TempDir base("browser-launch-");
     const auto temp = base.path() / u8"임시 폴더";
     std::filesystem::create_directory(temp);
-    const test_support::ScopedEnv tmpdir("TMPDIR", test_support::utf8(temp));
-    const test_support::ScopedEnv tmp("TMP", test_support::utf8(temp));
-    const test_support::ScopedEnv temp_env("TEMP", test_support::utf8(temp));
+    const test_support::ScopedTempFolder switched(temp);
 
     auto browser = browser::detail::BrowserProcess::launch({.executable = fake_browser(), .headless = true});
     const auto argv = browser->call("Test.argv")["argv"].get<std::vector<std::string>>();
@@ -123,7 +118,7 @@ TEST(BrowserLaunch, StartsWithAPrivateProfileInTempAndRemovesItAfterTheQuit) {
     const auto profile_arg =
         std::find_if(argv.begin(), argv.end(), [&](const auto& a) { return a.starts_with(prefix); });
     ASSERT_NE(profile_arg, argv.end());
-    const auto profile = from_utf8(profile_arg->substr(prefix.size()));
+    const auto profile = test_support::path_from_utf8(profile_arg->substr(prefix.size()));
     EXPECT_EQ(profile.parent_path(), temp);
     EXPECT_TRUE(std::filesystem::is_directory(profile));
 

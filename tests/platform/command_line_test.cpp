@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "test_env.h"
+#include "support/programs.h"
 
 namespace {
 

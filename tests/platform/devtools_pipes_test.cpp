@@ -7,10 +7,12 @@
 #include <thread>
 #include <vector>
 
-#include "devtools_messages.h"
 #include "platform/child_process.h"
 #include "platform/run_captured.h"
-#include "test_env.h"
+#include "support/devtools_messages.h"
+#include "support/environment.h"
+#include "support/processes.h"
+#include "support/programs.h"
 
 namespace {
 

@@ -7,7 +7,8 @@
 
 #include "platform/run_captured.h"
 #include "platform/temp_dir.h"
-#include "test_env.h"
+#include "support/environment.h"
+#include "support/programs.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -219,16 +220,7 @@ TEST(CupsQueues, AddedQueuesComeBackAsTheirAddresses) {
 #else  // _WIN32
 
 // PowerShell only from the system folder: fakes in the current folder and on PATH never run.
-class SystemPowerShell : public testing::Test {
-protected:
-    static fs::path system_powershell() {
-        wchar_t dir[MAX_PATH];
-        const UINT n = GetSystemDirectoryW(dir, MAX_PATH);
-        return fs::path(std::wstring(dir, n)) / L"WindowsPowerShell" / L"v1.0" / L"powershell.exe";
-    }
-};
-
-TEST_F(SystemPowerShell, APlantedPowerShellIsNeverRun) {
+TEST(SystemPowerShell, APlantedPowerShellIsNeverRun) {
     platform::TempDir planted("planted-powershell-");
     test_support::install_fake(planted.path(), "powershell");
     test_support::ScopedEnv path("PATH", test_support::utf8(planted.path()));
@@ -243,10 +235,11 @@ TEST_F(SystemPowerShell, APlantedPowerShellIsNeverRun) {
 
 // Under Wine the system folder is a throwaway prefix of the test run: a fake PowerShell put there
 // answers only to exactly the discovery's command line.
-TEST_F(SystemPowerShell, RunsTheSystemPowerShellWithTheDiscoveryCommand) {
+TEST(SystemPowerShell, RunsTheSystemPowerShellWithTheDiscoveryCommand) {
     if (!test_support::running_under_wine())
         GTEST_SKIP() << "replaces the system PowerShell: only under Wine";
-    const fs::path target = system_powershell();
+    const fs::path target = platform::system_powershell();
+    ASSERT_FALSE(target.empty());
     fs::path saved = target;
     saved += L".saved";
     fs::create_directories(target.parent_path());

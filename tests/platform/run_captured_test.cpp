@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "platform/temp_dir.h"
-#include "test_env.h"
+#include "support/environment.h"
+#include "support/programs.h"
 
 #ifdef _WIN32
 #include <windows.h>

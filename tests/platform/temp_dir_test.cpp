@@ -6,7 +6,7 @@
 #include <system_error>
 #include <vector>
 
-#include "unremovable.h"
+#include "support/unremovable.h"
 
 #ifdef _WIN32
 #include <windows.h>

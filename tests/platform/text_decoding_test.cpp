@@ -7,14 +7,14 @@
 #include <optional>
 #include <string>
 
+#include "support/named_case.h"
+
 namespace {
 
-struct DecodeCase {
-    const char* name;
+struct DecodeCase : test_support::NamedCase {
     std::string bytes;
     std::optional<std::string> text;  // nothing: undecodable
 };
-void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.name; }
 
 class DecodeKoreanText : public testing::TestWithParam<DecodeCase> {};
 
@@ -43,14 +43,12 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"utf16_with_bom", "\xFF\xFEK\0i\0m\0"s, std::nullopt},
         DecodeCase{"utf16_without_bom", "K\0i\0m\0"s, std::nullopt},
         DecodeCase{"bom_before_cp949", "\xEF\xBB\xBF\xC8\xAB\xB1\xE6", std::nullopt}),
-    [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
+    test_support::case_name);
 
-struct Utf8Case {
-    const char* name;
+struct Utf8Case : test_support::NamedCase {
     std::string bytes;
     bool valid;
 };
-void PrintTo(const Utf8Case& c, std::ostream* out) { *out << c.name; }
 
 class StrictUtf8 : public testing::TestWithParam<Utf8Case> {};
 
@@ -68,8 +66,6 @@ INSTANTIATE_TEST_SUITE_P(Sequences, StrictUtf8,
                                          Utf8Case{"stray_continuation", "a\x80", false},
                                          Utf8Case{"cut_off", "\xE1\x84", false},
                                          Utf8Case{"continuation_missing", "\xE1\x41\x80", false}),
-                         [](const testing::TestParamInfo<Utf8Case>& info) {
-                             return std::string(info.param.name);
-                         });
+                         test_support::case_name);
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "browser/driver.h"
 #include "printer_sim/printer_sim.h"
+#include "support/test_browser.h"
 
 namespace printer_sim {
 namespace {
@@ -17,7 +18,7 @@ TEST(PrinterSimInBrowser, WalksTheWholeWizardAndStoresTheEntry) {
     Simulator sim(model);
 
     browser::Driver driver;
-    browser::Browser chromium = driver.launch({.executable = "/usr/bin/chromium", .headless = true});
+    browser::Browser chromium = driver.launch({.executable = test_support::test_browser(), .headless = true});
     browser::Page page = chromium.new_context().new_page();
     page.on_dialog([](browser::Dialog& dialog) { dialog.dismiss(); });
     page.goto_url(sim.main_url());

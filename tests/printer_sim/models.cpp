@@ -4,29 +4,25 @@
 
 namespace printer_sim {
 
-namespace {
-
-Model changed(void (*change)(Model&)) {
+Model model_with(const std::function<void(Model&)>& change) {
     Model model;
     change(model);
     return model;
 }
 
-}  // namespace
-
 const std::vector<NamedModel>& named_models() {
     static const std::vector<NamedModel> models = {
         {"standard", "the common model: no extra wizard page, the list shows '완료됨'", Model{}},
         {"extra-page", "one more wizard page before the confirmation",
-         changed([](Model& m) { m.extra_page = true; })},
+         model_with([](Model& m) { m.extra_page = true; })},
         // An English-labelled firmware: no accessible name on the box, no sender box.
-        {"english", "English e-mail label, unnamed e-mail box, no sender box", changed([](Model& m) {
+        {"english", "English e-mail label, unnamed e-mail box, no sender box", model_with([](Model& m) {
              m.email_label = "E-mail Address";
              m.email_checkbox_named = false;
              m.sender_checkbox = false;
          })},
         {"complete-only", "the list's status reads '처리 완료', never '완료됨'",
-         changed([](Model& m) { m.list_status = ListStatus::contains_complete; })},
+         model_with([](Model& m) { m.list_status = ListStatus::contains_complete; })},
     };
     return models;
 }

@@ -1,12 +1,17 @@
-// Printer models known by name, to start from: what `printer-sim --model` and the benchmarks use.
+// Printer models known by name, to start from: what `printer-sim --model` and the benchmarks use;
+// and the usual model with a change, for tables of models.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "printer_sim/printer_sim.h"
 
 namespace printer_sim {
+
+// The usual model (Model{}) with `change` made to it.
+Model model_with(const std::function<void(Model&)>& change);
 
 struct NamedModel {
     std::string name;

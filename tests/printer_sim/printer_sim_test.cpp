@@ -5,14 +5,15 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "printer_sim/cli.h"
 #include "printer_sim/html_probe.h"
+#include "printer_sim/models.h"
 #include "printer_sim/paths.h"
 #include "printer_sim/state_json.h"
+#include "support/named_case.h"
 
 namespace printer_sim {
 namespace {
@@ -255,16 +256,9 @@ private:
     int posts_ = 0;
 };
 
-struct Row {
-    std::string name;
+struct Row : test_support::NamedCase {
     Model model;
 };
-
-Model model_with(const std::function<void(Model&)>& change) {
-    Model model;
-    change(model);
-    return model;
-}
 
 std::vector<Row> rows() {
     std::vector<Row> rows = {
@@ -311,8 +305,6 @@ std::vector<Row> rows() {
     return rows;
 }
 
-void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
-
 class PageOffers : public testing::TestWithParam<Row> {};
 
 TEST_P(PageOffers, EachPageOffersWhatTheProgramLooksFor) {
@@ -339,8 +331,7 @@ TEST_P(PageOffers, EachPageOffersWhatTheProgramLooksFor) {
     EXPECT_EQ(sim.state().entries.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, PageOffers, testing::ValuesIn(rows()),
-                         [](const testing::TestParamInfo<Row>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Models, PageOffers, testing::ValuesIn(rows()), test_support::case_name);
 
 TEST(Simulator, CountsDuplicatesAndServesItsStateAsJson) {
     Model model;

@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/named_case.h"
+
 namespace {
 
-struct ParseCase {
-    const char* name;
+struct ParseCase : test_support::NamedCase {
     std::string text;
     common::UserList people;
 };
-void PrintTo(const ParseCase& c, std::ostream* out) { *out << c.name; }
 
 class ParsePeople : public testing::TestWithParam<ParseCase> {};
 
@@ -66,14 +66,12 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{
             "unicode_spaces", "\u3000홍길동\u00A0\thong@example.com\u3000", {{"홍길동", "hong@example.com"}}},
         ParseCase{"empty", "", {}}),
-    [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
+    test_support::case_name);
 
-struct LinesCase {
-    const char* name;
+struct LinesCase : test_support::NamedCase {
     std::string text;
     bool several;
 };
-void PrintTo(const LinesCase& c, std::ostream* out) { *out << c.name; }
 
 class SpansSeveralLines : public testing::TestWithParam<LinesCase> {};
 
@@ -81,15 +79,16 @@ TEST_P(SpansSeveralLines, IgnoresOneTrailingLineBreak) {
     EXPECT_EQ(ui::spans_several_lines(GetParam().text), GetParam().several);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, SpansSeveralLines,
-    testing::Values(LinesCase{"empty", "", false}, LinesCase{"one_line", "Kim", false},
-                    LinesCase{"trailing_lf", "Kim\tkim@example.com\n", false},
-                    LinesCase{"trailing_crlf", "Kim\r\n", false}, LinesCase{"trailing_cr", "Kim\r", false},
-                    LinesCase{"two_lines", "Kim\nLee", true},
-                    LinesCase{"crlf_between", "Kim\r\nLee\r\n", true},
-                    LinesCase{"two_trailing_breaks", "Kim\n\n", true},
-                    LinesCase{"leading_break", "\nKim", true}, LinesCase{"cr_between", "Kim\rLee", true}),
-    [](const testing::TestParamInfo<LinesCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, SpansSeveralLines,
+                         testing::Values(LinesCase{"empty", "", false}, LinesCase{"one_line", "Kim", false},
+                                         LinesCase{"trailing_lf", "Kim\tkim@example.com\n", false},
+                                         LinesCase{"trailing_crlf", "Kim\r\n", false},
+                                         LinesCase{"trailing_cr", "Kim\r", false},
+                                         LinesCase{"two_lines", "Kim\nLee", true},
+                                         LinesCase{"crlf_between", "Kim\r\nLee\r\n", true},
+                                         LinesCase{"two_trailing_breaks", "Kim\n\n", true},
+                                         LinesCase{"leading_break", "\nKim", true},
+                                         LinesCase{"cr_between", "Kim\rLee", true}),
+                         test_support::case_name);
 
 }  // namespace

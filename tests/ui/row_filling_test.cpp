@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <string>
 
+#include "support/named_case.h"
 #include "window_fixture.h"
 
 namespace ui_test {
@@ -26,8 +27,7 @@ protected:
 
 enum class Paste { ctrl_v, shift_insert, context_menu };
 
-struct PasteCase {
-    const char* name;
+struct PasteCase : test_support::NamedCase {
     Rows before;
     std::size_t row;  // where the paste goes
     bool into_email;
@@ -36,7 +36,6 @@ struct PasteCase {
     const char* log;  // "" when nothing is logged
     Paste how = Paste::ctrl_v;
 };
-void PrintTo(const PasteCase& c, std::ostream* out) { *out << c.name; }
 
 void paste_into(ui::TextEntry* entry, Paste how) {
     QTest::mouseClick(entry, Qt::LeftButton);
@@ -165,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "",
                   Paste::context_menu},
         PasteCase{"only_a_header", one_empty, 0, false, "name\temail\n\n", one_empty, "붙여넣기: 0명"}),
-    [](const testing::TestParamInfo<PasteCase>& info) { return std::string(info.param.name); });
+    test_support::case_name);
 
 TEST_F(WindowTest, PastingIntoARowStillBeingComposedKeepsTheSyllable) {
     ui::TextEntry* name = app->rows[0].name_var;
@@ -181,15 +180,13 @@ TEST_F(WindowTest, PastingIntoARowStillBeingComposedKeepsTheSyllable) {
 
 // ---- CSV files --------------------------------------------------------------------------------
 
-struct CsvCase {
-    const char* name;
+struct CsvCase : test_support::NamedCase {
     const char* file_name;
     std::optional<std::string> bytes;  // nothing: no such file
     Rows before;
     Rows after;
     std::string outcome;  // the log line, or the error box's text
 };
-void PrintTo(const CsvCase& c, std::ostream* out) { *out << c.name; }
 
 class CsvTest : public RowsTest, public testing::WithParamInterface<CsvCase> {
 protected:
@@ -270,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
                             one_empty, unreadable + "이름/이메일이 있는 줄이 없습니다"},
                     CsvCase{"missing_file", "gone.csv", std::nullopt, one_empty, one_empty,
                             unreadable + "파일이 없습니다"}),
-    [](const testing::TestParamInfo<CsvCase>& info) { return std::string(info.param.name); });
+    test_support::case_name);
 
 TEST_F(WindowTest, ACancelledFileChoiceChangesNothing) {
     csv_file.clear();

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "browser/errors.h"
+#include "support/named_case.h"
 #include "window_fixture.h"
 
 namespace ui_test {
@@ -14,14 +15,12 @@ constexpr const char* run_text = "실행(등록 시작)";
 
 // ---- the checks, in their order ---------------------------------------------------------------
 
-struct CheckCase {
-    const char* label;
+struct CheckCase : test_support::NamedCase {
     bool printer_chosen;
     const char* admin_id;
     std::vector<std::pair<const char*, const char*>> rows;
     const char* message;
 };
-void PrintTo(const CheckCase& c, std::ostream* out) { *out << c.label; }
 
 class RunCheckTest : public WindowTest, public testing::WithParamInterface<CheckCase> {};
 
@@ -82,17 +81,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "admin",
                   {{"", "kim@example.com"}, {"Lee", "lee.example.com"}},
                   "이름이 비어있는 항목이 있습니다."}),
-    [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.label); });
+    test_support::case_name);
 
 // ---- the three outcomes -----------------------------------------------------------------------
 
-struct OutcomeCase {
-    const char* label;
+struct OutcomeCase : test_support::NamedCase {
     std::function<void()> fails;  // what the registration throws, if anything
     std::string last_line;
     Box box;
 };
-void PrintTo(const OutcomeCase& c, std::ostream* out) { *out << c.label; }
 
 class RunOutcomeTest : public WindowTest, public testing::WithParamInterface<OutcomeCase> {};
 
@@ -163,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { throw std::runtime_error("Edge/Chrome을 찾을 수 없습니다."); },
                     "❌ 오류: Edge/Chrome을 찾을 수 없습니다.",
                     {"error", "오류", "Edge/Chrome을 찾을 수 없습니다."}}),
-    [](const testing::TestParamInfo<OutcomeCase>& info) { return std::string(info.param.label); });
+    test_support::case_name);
 
 TEST_F(WindowTest, EmptyPasswordIsAccepted) {
     fill_rows({{"Kim", "kim@example.com"}});

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "browser/errors.h"
+#include "support/named_case.h"
 #include "window_fixture.h"
 
 namespace ui_test {
@@ -90,13 +91,11 @@ TEST_F(WindowTest, TheRowBeingRegisteredIsScrolledIntoView) {
     EXPECT_EQ(shown, (std::vector<bool>{true, true}));
 }
 
-struct FailureCase {
-    const char* name;
+struct FailureCase : test_support::NamedCase {
     std::function<void(const RunContext&)> run;
     Results results;
     Box box;
 };
-void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 class RunFailureTest : public WindowTest, public testing::WithParamInterface<FailureCase> {};
 
@@ -121,37 +120,40 @@ TEST_P(RunFailureTest, MarksTheRowBeingRegistered) {
 const char* const timeout_text =
     "Timeout 25000ms exceeded waiting for get_by_role(\"button\", name=\"다음\")";
 
-INSTANTIATE_TEST_SUITE_P(
-    Failures, RunFailureTest,
-    testing::Values(FailureCase{"timeout_in_the_third_entry",
-                                [](const RunContext& run) {
-                                    register_each(run, 2, [] { throw browser::TimeoutError(timeout_text); });
-                                },
-                                {stored, stored, failed, "", ""},
-                                {"error", "타임아웃", timeout_text}},
-                    FailureCase{"error_in_the_third_entry",
-                                [](const RunContext& run) {
-                                    register_each(run, 2,
-                                                  [] { throw std::runtime_error("이메일 입력 실패"); });
-                                },
-                                {stored, stored, failed, "", ""},
-                                {"error", "오류", "이메일 입력 실패"}},
-                    FailureCase{
-                        "login_fails",
-                        [](const RunContext&) { throw browser::Error("net::ERR_CONNECTION_REFUSED"); },
-                        {"", "", "", "", ""},
-                        {"error", "오류", "net::ERR_CONNECTION_REFUSED"}},
-                    FailureCase{"refresh_after_the_second_entry_fails",
-                                [](const RunContext& run) {
-                                    for (std::size_t i = 0; i < 2; ++i) {
-                                        run.events.entry_started(i);
-                                        run.events.entry_registered(i);
-                                    }
-                                    throw browser::TimeoutError(timeout_text);
-                                },
-                                {stored, stored, "", "", ""},
-                                {"error", "타임아웃", timeout_text}}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Failures, RunFailureTest,
+                         testing::Values(FailureCase{"timeout_in_the_third_entry",
+                                                     [](const RunContext& run) {
+                                                         register_each(run, 2, [] {
+                                                             throw browser::TimeoutError(timeout_text);
+                                                         });
+                                                     },
+                                                     {stored, stored, failed, "", ""},
+                                                     {"error", "타임아웃", timeout_text}},
+                                         FailureCase{"error_in_the_third_entry",
+                                                     [](const RunContext& run) {
+                                                         register_each(run, 2, [] {
+                                                             throw std::runtime_error("이메일 입력 실패");
+                                                         });
+                                                     },
+                                                     {stored, stored, failed, "", ""},
+                                                     {"error", "오류", "이메일 입력 실패"}},
+                                         FailureCase{"login_fails",
+                                                     [](const RunContext&) {
+                                                         throw browser::Error("net::ERR_CONNECTION_REFUSED");
+                                                     },
+                                                     {"", "", "", "", ""},
+                                                     {"error", "오류", "net::ERR_CONNECTION_REFUSED"}},
+                                         FailureCase{"refresh_after_the_second_entry_fails",
+                                                     [](const RunContext& run) {
+                                                         for (std::size_t i = 0; i < 2; ++i) {
+                                                             run.events.entry_started(i);
+                                                             run.events.entry_registered(i);
+                                                         }
+                                                         throw browser::TimeoutError(timeout_text);
+                                                     },
+                                                     {stored, stored, "", "", ""},
+                                                     {"error", "타임아웃", timeout_text}}),
+                         test_support::case_name);
 
 TEST_F(WindowTest, EditingARowOrChoosingAnotherPrinterClearsResults) {
     printers = {"10.0.0.1", "10.0.0.2"};
@@ -282,13 +284,11 @@ TEST_F(ReRunTest, TheChecksComeFirst) {
 
 // ---- duplicate addresses ----------------------------------------------------------------------
 
-struct DuplicateCase {
-    const char* name;
+struct DuplicateCase : test_support::NamedCase {
     std::vector<std::string> answers;
     std::vector<Question> questions;
     std::vector<std::string> sent;
 };
-void PrintTo(const DuplicateCase& c, std::ostream* out) { *out << c.name; }
 
 class DuplicateTest : public WindowTest, public testing::WithParamInterface<DuplicateCase> {};
 
@@ -325,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, DuplicateTest,
     testing::Values(DuplicateCase{"yes", {"예"}, {duplicate_question}, {"Kim", "Lee", "Kim Minsu", "Park"}},
                     DuplicateCase{"no", {"아니요"}, {duplicate_question}, {}}),
-    [](const testing::TestParamInfo<DuplicateCase>& info) { return std::string(info.param.name); });
+    test_support::case_name);
 
 TEST_F(ReRunTest, OnlyTheRowsToBeSentCountAsDuplicates) {
     type_into(app->rows[3].email_var, "USER1@example.com");  // the same as the stored row 1
@@ -355,13 +355,11 @@ TEST_F(WindowTest, DuplicatesAreAskedAfterTheChecks) {
 
 enum class Request { stop_button, close_window };
 
-struct StopCase {
-    const char* name;
+struct StopCase : test_support::NamedCase {
     std::vector<Request> requests;   // made, in order, once the second entry is stored
     std::vector<std::string> lines;  // what the window logs for them, in order
     bool closes;
 };
-void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
 
 class StopTest : public WindowTest, public testing::WithParamInterface<StopCase> {};
 
@@ -433,7 +431,7 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"close_window_twice", {Request::close_window, Request::close_window}, {close_line}, true},
         StopCase{
             "stop_then_close", {Request::stop_button, Request::close_window}, {stop_line, close_line}, true}),
-    [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+    test_support::case_name);
 
 TEST_F(WindowTest, ClosingDuringTheLastEntryClosesOnceTheRunHasEnded) {
     fill_rows({{"Kim", "kim@example.com"}});

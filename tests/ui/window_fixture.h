@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/log_message.h"
 #include "ui/app.h"
 #include "ui/console_pane.h"
 #include "ui/result_label.h"
@@ -206,7 +207,7 @@ protected:
     // The log lines without their "[HH:MM:SS] " stamps.
     std::vector<std::string> log_messages() const {
         std::vector<std::string> out;
-        for (const QString& line : log_lines()) out.push_back(line.mid(11).toStdString());
+        for (const QString& line : log_lines()) out.push_back(test_support::log_message(line.toStdString()));
         return out;
     }
 };

@@ -6,10 +6,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "support/named_case.h"
 #include "window_fixture.h"
 
 #ifdef _WIN32
-#include "test_env.h"
+#include "support/environment.h"
 #endif
 
 namespace ui_test {
@@ -54,13 +55,11 @@ TEST_F(WindowTest, StartsWithTheDiscoveredPrintersAndTheFirstChosen) {
     EXPECT_EQ(log_messages(), std::vector<std::string>{"IP 목록 로드: 10.0.0.7, 10.0.0.9"});
 }
 
-struct RefreshCase {
-    const char* label;
+struct RefreshCase : test_support::NamedCase {
     std::vector<std::string> second_list;
     std::vector<std::string> expected_choices;
     std::string expected_log;
 };
-void PrintTo(const RefreshCase& c, std::ostream* out) { *out << c.label; }
 
 class RefreshTest : public WindowTest, public testing::WithParamInterface<RefreshCase> {
     void SetUp() override {}
@@ -90,18 +89,18 @@ TEST_P(RefreshTest, RefreshKeepsTheChoiceMade) {
     EXPECT_EQ(calls[0].ip, "10.0.0.2");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists, RefreshTest,
-    testing::Values(RefreshCase{"same",
-                                {"10.0.0.1", "10.0.0.2", "10.0.0.3"},
-                                {"10.0.0.1", "10.0.0.2", "10.0.0.3"},
-                                "IP 목록 로드: 10.0.0.1, 10.0.0.2, 10.0.0.3"},
-                    RefreshCase{"gone",
-                                {"10.0.0.3", "10.0.0.4"},
-                                {"10.0.0.3", "10.0.0.4"},
-                                "IP 목록 로드: 10.0.0.3, 10.0.0.4"},
-                    RefreshCase{"none", {}, {"192.168.0.100"}, "IP 목록 로드: 192.168.0.100"}),
-    [](const testing::TestParamInfo<RefreshCase>& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Lists, RefreshTest,
+                         testing::Values(RefreshCase{"same",
+                                                     {"10.0.0.1", "10.0.0.2", "10.0.0.3"},
+                                                     {"10.0.0.1", "10.0.0.2", "10.0.0.3"},
+                                                     "IP 목록 로드: 10.0.0.1, 10.0.0.2, 10.0.0.3"},
+                                         RefreshCase{"gone",
+                                                     {"10.0.0.3", "10.0.0.4"},
+                                                     {"10.0.0.3", "10.0.0.4"},
+                                                     "IP 목록 로드: 10.0.0.3, 10.0.0.4"},
+                                         RefreshCase{
+                                             "none", {}, {"192.168.0.100"}, "IP 목록 로드: 192.168.0.100"}),
+                         test_support::case_name);
 
 TEST_F(WindowTest, DeletingEveryRowLeavesTheLastOneTickedAndNumberedOne) {
     fill_rows({{"a", "a@x"}, {"b", "b@x"}, {"c", "c@x"}});

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "platform/child_process.h"
-#include "test_env.h"
+#include "support/programs.h"
 
 int main() {
     auto browser = platform::start_with_devtools_pipes(test_support::helper_program("fake_browser"),

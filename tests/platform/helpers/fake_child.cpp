@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "test_env.h"
+#include "support/programs.h"
 
 namespace {
 

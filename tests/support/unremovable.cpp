@@ -1,4 +1,4 @@
-#include "unremovable.h"
+#include "support/unremovable.h"
 
 #include <fstream>
 

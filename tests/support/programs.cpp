@@ -1,4 +1,4 @@
-#include "test_env.h"
+#include "support/programs.h"
 
 #include <cstdio>
 #include <fstream>
@@ -10,21 +10,9 @@
 #include <shellapi.h>
 
 #include "platform/win_text.h"
-#else
-#include <stdlib.h>
 #endif
 
 namespace test_support {
-
-ScopedEnv::ScopedEnv(std::string name, const std::optional<std::string>& value)
-    : name_(std::move(name)), old_(get_env(name_)) {
-    set_env(name_, value);
-}
-
-ScopedEnv::~ScopedEnv() { set_env(name_, old_); }
-
-ScopedTempFolder::ScopedTempFolder(const std::filesystem::path& dir)
-    : tmpdir_("TMPDIR", utf8(dir)), tmp_("TMP", utf8(dir)), temp_("TEMP", utf8(dir)) {}
 
 std::string fake_browser_complaint(int n) {
     char number[16];
@@ -40,20 +28,6 @@ std::string fake_browser_complaint(int first, int last) {
 
 #ifdef _WIN32
 
-std::optional<std::string> get_env(const std::string& name) {
-    const std::wstring wide = platform::win::widen(name);
-    const DWORD size = GetEnvironmentVariableW(wide.c_str(), nullptr, 0);
-    if (size == 0) return std::nullopt;
-    std::wstring value(size, L'\0');
-    value.resize(GetEnvironmentVariableW(wide.c_str(), value.data(), size));
-    return platform::win::narrow(value);
-}
-
-void set_env(const std::string& name, const std::optional<std::string>& value) {
-    const std::wstring wide_value = value ? platform::win::widen(*value) : std::wstring();
-    SetEnvironmentVariableW(platform::win::widen(name).c_str(), value ? wide_value.c_str() : nullptr);
-}
-
 std::filesystem::path helper_program(const std::string& name) {
     wchar_t self[MAX_PATH];
     const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
@@ -66,11 +40,6 @@ std::filesystem::path install_fake(const std::filesystem::path& dir, const std::
     std::filesystem::copy_file(helper_program("fake_child"), target,
                                std::filesystem::copy_options::overwrite_existing);
     return target;
-}
-
-bool running_under_wine() {
-    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll && GetProcAddress(ntdll, "wine_get_version");
 }
 
 std::vector<std::string> split_command_line(const std::string& line) {
@@ -88,30 +57,10 @@ std::vector<std::string> own_arguments() {
     return args;
 }
 
-std::string utf8(const std::filesystem::path& path) { return platform::win::narrow_path(path); }
-
-bool process_is_running(long id) {
-    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
-    if (!process) return false;
-    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-    CloseHandle(process);
-    return running;
-}
-
 #else
 
-std::optional<std::string> get_env(const std::string& name) {
-    const char* value = std::getenv(name.c_str());
-    if (!value) return std::nullopt;
-    return std::string(value);
-}
-
-void set_env(const std::string& name, const std::optional<std::string>& value) {
-    if (value) {
-        setenv(name.c_str(), value->c_str(), 1);
-    } else {
-        unsetenv(name.c_str());
-    }
+std::filesystem::path helper_program(const std::string& name) {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / name;
 }
 
 std::filesystem::path write_script(const std::filesystem::path& dir, const std::string& name,
@@ -133,22 +82,6 @@ std::filesystem::path install_fake(const std::filesystem::path& dir, const std::
     if (name == "mixed") return write_script(dir, name, "echo one\necho two >&2\necho three\n");
     if (name == "exit-7") return write_script(dir, name, "exit 7\n");
     throw std::invalid_argument("no fake called " + name);
-}
-
-std::string utf8(const std::filesystem::path& path) { return path.string(); }
-
-std::filesystem::path helper_program(const std::string& name) {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / name;
-}
-
-// A killed process whose new parent has not reaped it yet is a zombie: it no longer runs.
-bool process_is_running(long id) {
-    std::ifstream stat("/proc/" + std::to_string(id) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return false;
-    const std::size_t end_of_name = line.rfind(')');
-    return end_of_name != std::string::npos && end_of_name + 2 < line.size() &&
-           line[end_of_name + 2] != 'Z' && line[end_of_name + 2] != 'X';
 }
 
 #endif

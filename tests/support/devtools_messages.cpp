@@ -1,4 +1,4 @@
-#include "devtools_messages.h"
+#include "support/devtools_messages.h"
 
 namespace test_support {
 
