@@ -11,6 +11,9 @@ setup_exe=$(realpath "$2")
 screenshot=$3
 
 source scripts/cross/wine_prefix.sh
+# A command that fails outside the checks below still says where.
+set -E
+trap 'echo "package tests: FAILED at line $LINENO: $BASH_COMMAND" >&2' ERR
 wine_prefix_start
 
 app_title="Ricoh 이메일 스캔 주소록 등록기 (다중)"
@@ -23,11 +26,19 @@ fail() {
 }
 pass() { echo "package tests: ok: $*"; }
 
-# The id of the first shown window whose title is exactly this (waits up to a minute).
+# The id of the first shown window whose title is exactly this, or nothing after a minute. A search
+# fails now and then when a window goes away while it looks (an X error), so it is simply repeated.
 find_window() {
-  local pattern
+  local pattern id
   pattern="^$(printf '%s' "$1" | sed 's/[][()\\.*+?^$|{}]/\\&/g')\$"
-  timeout 60 xdotool search --sync --onlyvisible --name "$pattern" 2>/dev/null | head -n 1
+  for _ in $(seq 120); do
+    id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1) || true
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.5
+  done
 }
 
 # What the focused widget copies to the clipboard (Ctrl+C), as the X clipboard shows it.
@@ -51,12 +62,15 @@ start_program() {
   program_pid=$!
 }
 
-# Closes the main window as a user does (Alt+F4) and waits for the program to end.
+# Closes the main window as a user does (Alt+F4) and waits for the program to end. A window just
+# shown may not take the focus yet (xdotool fails, or the key goes nowhere): asked again every 2 s.
 close_program() {
-  local window=$1
-  xdotool windowfocus --sync "$window" key alt+F4
-  for _ in $(seq 100); do
+  local window=$1 tick
+  for tick in $(seq 0 149); do
     kill -0 "$program_pid" 2>/dev/null || return 0
+    if ((tick % 20 == 0)); then
+      timeout 5 xdotool windowfocus --sync "$window" key alt+F4 2>/dev/null || true
+    fi
     sleep 0.1
   done
   fail "the program did not end when its window was closed"
