@@ -2,7 +2,7 @@
 
 #include "platform/dir_lock.h"
 #include "platform/temp_dir.h"
-#include "platform/tree_removal.h"
+#include "platform/tree_removal.h"  // is_own_directory
 
 namespace platform {
 
@@ -27,16 +27,6 @@ bool is_left_behind(const std::filesystem::path& dir, std::chrono::seconds unmar
     return false;
 }
 
-// As TempDir removes its own: the lock file last, let go just before (Windows cannot delete a
-// file held open), so that a folder that will not go entirely stays marked for the next sweep.
-std::error_code remove_left_behind(const std::filesystem::path& dir, DirLock& lock) {
-    std::error_code error =
-        remove_contents(dir, lock.held() ? DirLock::file_name() : std::filesystem::path());
-    lock.release();
-    if (!error) error = remove_tree(dir);
-    return error;
-}
-
 }  // namespace
 
 Sweep remove_abandoned_temp_dirs(const std::string& prefix, std::chrono::seconds unmarked_age) {
@@ -56,7 +46,8 @@ Sweep remove_abandoned_temp_dirs(const std::string& prefix, std::chrono::seconds
             !is_left_behind(candidate, unmarked_age, lock)) {
             continue;
         }
-        (remove_left_behind(candidate, lock) ? sweep.not_removed : sweep.removed).push_back(candidate);
+        (TempDir::remove_marked(candidate, lock, false) ? sweep.not_removed : sweep.removed)
+            .push_back(candidate);
     }
     return sweep;
 }

@@ -38,13 +38,19 @@ bool TempDir::remove() { return !remove_now(); }
 
 std::error_code TempDir::remove_now() {
     if (path_.empty()) return {};
-    // The lock file goes last, let go just before (Windows cannot delete a file held open): a
-    // folder that will not go entirely stays marked, for a sweep to remove once we have ended.
-    std::error_code error =
-        remove_folder(path_, lock_.held() ? DirLock::file_name() : std::filesystem::path());
-    lock_.release();
-    if (!error) error = remove_folder(path_, {});
+    const std::error_code error = remove_marked(path_, lock_, true);
     if (!error) path_.clear();
+    return error;
+}
+
+std::error_code TempDir::remove_marked(const std::filesystem::path& dir, DirLock& lock, bool retry_in_use) {
+    const auto remove = [&](const std::filesystem::path& keep) {
+        if (retry_in_use) return remove_folder(dir, keep);
+        return keep.empty() ? remove_tree(dir) : remove_contents(dir, keep);
+    };
+    std::error_code error = remove(lock.held() ? DirLock::file_name() : std::filesystem::path());
+    lock.release();
+    if (!error) error = remove({});
     return error;
 }
 

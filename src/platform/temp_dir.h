@@ -34,9 +34,15 @@ public:
     // mark is gone, so that a later sweep may remove the rest.
     bool remove();
 
+    // Removes the folder `dir`, marked by `lock` or not, ours or one left behind: everything but
+    // the lock file first, then the lock let go (Windows cannot delete a file held open) and the
+    // rest, so that a folder that will not go entirely stays marked for a later sweep.
+    // `retry_in_use`: tries again a while for what a browser that has just ended still holds.
+    static std::error_code remove_marked(const std::filesystem::path& dir, DirLock& lock, bool retry_in_use);
+
 private:
     static std::filesystem::path make(const std::string& prefix);
-    // remove_tree(dir), or with `keep` remove_contents(dir, keep); on Windows retrying a while.
+    // remove_tree(dir), or with `keep` remove_contents(dir, keep), retrying a while for what is in use.
     static std::error_code remove_folder(const std::filesystem::path& dir, const std::filesystem::path& keep);
     std::error_code remove_now();
 
