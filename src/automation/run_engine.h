@@ -1,0 +1,87 @@
+#pragma once
+
+// The run as every front end asks for it: one list of people, registered on one printer or on
+// several one after another (each a whole run of its own: its own browser, login, entries and
+// logout), optionally past a failed entry, with a stop asked before each entry and events per
+// printer and entry. The window, the console program and the tests all build a RunRequest.
+
+#include <chrono>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "automation/browser_discovery.h"
+#include "common/ui_logger.h"
+#include "common/user_entry.h"
+
+namespace automation {
+
+enum class EntryResult {
+    not_attempted,  // the printer's run ended (a failure, a stop) before it
+    skipped,        // the request said it is on that printer already
+    registered,     // stored: the wizard came back to the list
+    failed,         // failed before its "확인" click: the printer cannot have stored it
+    unknown,        // failed after its "확인" click: it may be stored
+};
+
+struct EntryOutcome {
+    EntryResult result = EntryResult::not_attempted;
+    std::string message;  // the failure's text for failed and unknown
+};
+
+enum class PrinterResult {
+    not_started,  // a stop came before its turn
+    completed,    // logged out at the end; with keep_going some entries may have failed
+    failed,       // a failure ended its run
+    stopped,      // the stop request ended its run, logged out
+};
+
+struct PrinterOutcome {
+    std::string ip;
+    PrinterResult result = PrinterResult::not_started;
+    std::string failure;        // the text of the failure that ended its run
+    bool timed_out = false;     // that failure was a time-out
+    std::exception_ptr error;   // that failure itself, to pass on unchanged
+    std::vector<EntryOutcome> entries;  // one per entry of the request's users
+};
+
+struct RunReport {
+    std::chrono::system_clock::time_point started;
+    std::chrono::system_clock::time_point ended;
+    std::vector<PrinterOutcome> printers;  // in the request's order
+};
+
+// What a front end follows a run by; every member may be empty. `printer` indexes the request's
+// printers, `entry` its users. Called on the run's thread.
+struct RunEvents {
+    std::function<void(std::size_t printer)> printer_started;
+    std::function<void(std::size_t printer, std::size_t entry)> entry_started;
+    std::function<void(std::size_t printer, std::size_t entry, const EntryOutcome& outcome)> entry_finished;
+    std::function<void(std::size_t printer, const PrinterOutcome& outcome)> printer_finished;
+};
+
+struct RunRequest {
+    std::vector<std::string> printers;  // each the host of the printer's URL, a port allowed
+    std::string admin_id;
+    std::string admin_pw;  // typed into the printer's login form only
+    common::UserList users;
+    bool headful = true;
+    // Past a failed entry: back to the list by logging in again, then the next entry.
+    bool keep_going = false;
+    // skip[p][i]: entry i is on printer p already and is not sent there; empty or short: none.
+    std::vector<std::vector<bool>> skip;
+    RunEvents events;
+    // Asked before each entry; true ends the current printer's run logged out, and no further
+    // printer starts.
+    std::function<bool()> stop_requested;
+    // The browsers looked for; empty: this PC's (system_browser_candidates()).
+    std::vector<SystemBrowser> browsers;
+};
+
+// Never throws for a printer's failure: each printer's outcome is in the report. Fails only for a
+// request that cannot start (no printers, no users, no browser installed).
+RunReport run_registration(const RunRequest& request, common::UILogger& log);
+
+}  // namespace automation
