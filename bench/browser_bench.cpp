@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "browser/browser_process.h"
+#include "browser/protocol/browser_process.h"
 #include "browser/driver.h"
-#include "browser/launch_args.h"
+#include "browser/protocol/launch_args.h"
 #include "platform/child_process.h"
 #include "platform/temp_dir.h"
 #include "support/test_browser.h"

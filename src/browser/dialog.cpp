@@ -1,4 +1,4 @@
-#include "browser/dialog_state.h"
+#include "browser/protocol/dialog_state.h"
 #include "browser/page.h"
 
 namespace browser {

@@ -3,8 +3,8 @@
 #include <mutex>
 #include <vector>
 
-#include "browser/browser_process.h"
-#include "browser/page_session.h"
+#include "browser/protocol/browser_process.h"
+#include "browser/protocol/page_session.h"
 
 namespace browser {
 

@@ -13,6 +13,8 @@ enum class ErrorKind {
     crashed,     // the page crashed
     strict,      // a query that had to find one element found several
     protocol,    // the browser refused a command
+    stale,       // a command named a document, frame or node the page has replaced since: the layer
+                 // tries again with fresh ones, so callers see it only where it cannot
     navigation,  // a navigation failed, was cancelled, or loaded no document
     other,       // anything else: a script error, an element of the wrong kind, …
 };
@@ -35,5 +37,11 @@ class TimeoutError : public Error {
 public:
     explicit TimeoutError(const std::string& what) : Error(what, ErrorKind::timeout) {}
 };
+
+// The browser or its page has gone (closed, killed, crashed). No other way of doing a step can
+// work then: a caller that would try another way passes such a failure on at once.
+inline bool is_gone(const Error& error) {
+    return error.kind() == ErrorKind::closed || error.kind() == ErrorKind::crashed;
+}
 
 }  // namespace browser

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "browser/idle_hook.h"
+#include "browser/protocol/idle_hook.h"
 
 namespace browser {
 

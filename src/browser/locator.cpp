@@ -2,9 +2,9 @@
 
 #include "browser/errors.h"
 #include "browser/page.h"
-#include "browser/query.h"
-#include "browser/resolve.h"
-#include "browser/trace.h"
+#include "browser/query/query.h"
+#include "browser/query/resolve.h"
+#include "browser/protocol/trace.h"
 
 namespace browser {
 

@@ -95,7 +95,7 @@ public:
     // The value of an input, textarea or select; any other element fails with Error.
     std::string input_value(TimeoutOptions options = {}) const;
     // Whether the first match (in document order) is visible now; false when none matches.
-    // Does not wait.
+    // Never waits for the element, only for its frame to be there and loaded, as count() does.
     bool is_visible() const;
     // Not disabled (itself, through a disabled fieldset, or aria-disabled). Waits for the element.
     bool is_enabled(TimeoutOptions options = {}) const;

@@ -1,10 +1,10 @@
 #include "browser/page.h"
 
-#include "browser/input.h"
-#include "browser/navigation.h"
-#include "browser/page_session.h"
-#include "browser/query.h"
-#include "browser/trace.h"
+#include "browser/query/input.h"
+#include "browser/query/navigation.h"
+#include "browser/protocol/page_session.h"
+#include "browser/query/query.h"
+#include "browser/protocol/trace.h"
 
 namespace browser {
 

@@ -1,10 +1,12 @@
 // How calls fail: the kind each failure tells, what a launch that fails says, and what a failed
 // call leaves behind.
+#include <chrono>
 #include <optional>
 
-#include "browser/browser_process.h"
 #include "browser/errors.h"
-#include "browser/page_session.h"
+#include "browser/protocol/browser_process.h"
+#include "browser/protocol/page_session.h"
+#include "browser/protocol/world.h"
 #include "browser_fixture.h"
 #include "support/environment.h"
 
@@ -94,6 +96,66 @@ TEST_F(Failures, ABrowserThatHasGoneFailsEveryCallAsClosed) {
             EXPECT_EQ(e.kind(), ErrorKind::closed) << e.what();
         }
     }
+}
+
+// A protocol error is told apart where it arrives, from the browser's own answer: stale when the
+// command named what the page has replaced since (a document's context, a frame, a node, an
+// object), which the layer tries again with fresh ones; a malformed command otherwise, which no
+// retry mends and which must fail at once, not at its deadline as a time-out.
+TEST_F(Failures, OnlyWhatThePageReplacedCountsAsStale) {
+    const auto session = open_session();
+    browser::Page page(session);
+    page.goto_url(url("/basic.html"));
+    const auto body = session->call("Runtime.evaluate", {{"expression", "document.body"}});
+    const std::string old_body = body["result"].value("objectId", std::string());
+    page.goto_url(url("/form.html"));
+
+    struct Command {
+        const char* name;
+        std::string method;
+        nlohmann::json params;
+        ErrorKind kind;
+    };
+    const Command commands[] = {
+        {"an object of the document left",
+         "Runtime.callFunctionOn",
+         {{"functionDeclaration", "function() { return 1; }"}, {"objectId", old_body}},
+         ErrorKind::stale},
+        {"a frame that is not there",
+         "Page.createIsolatedWorld",
+         {{"frameId", "no-such-frame"}},
+         ErrorKind::stale},
+        {"a context that is not there",
+         "Runtime.evaluate",
+         {{"expression", "1"}, {"contextId", 987654}},
+         ErrorKind::stale},
+        {"a frame id of the wrong type", "Page.createIsolatedWorld", {{"frameId", 42}}, ErrorKind::protocol},
+        {"a call naming neither object nor context",
+         "Runtime.callFunctionOn",
+         {{"functionDeclaration", "function() { return 1; }"}},
+         ErrorKind::protocol},
+        {"an object id of no kind the browser knows",
+         "DOM.describeNode",
+         {{"objectId", "no such id"}},
+         ErrorKind::protocol},
+    };
+    for (const Command& c : commands) {
+        try {
+            session->call(c.method, c.params);
+            ADD_FAILURE() << c.name << ": answered";
+        } catch (const browser::Error& e) {
+            EXPECT_EQ(e.kind(), c.kind) << c.name << ": " << e.what();
+        }
+    }
+
+    // So the layer's own calls try a replaced object again and fail a malformed one at once.
+    const auto deadline = Deadline::in(10000, "the call on the element");
+    const std::string tag = "function(el) { return el.tagName; }";
+    EXPECT_FALSE(browser::detail::call_on_object(*session, old_body, tag, nullptr, deadline).done());
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_THROW(browser::detail::call_on_object(*session, "no such id", tag, nullptr, deadline),
+                 browser::Error);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
 }
 
 // Without its display a shown browser exits at once; only its own words on its standard error

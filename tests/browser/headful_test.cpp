@@ -12,7 +12,7 @@
 #include <sstream>
 #include <thread>
 
-#include "browser/browser_process.h"
+#include "browser/protocol/browser_process.h"
 #include "browser_fixture.h"
 #include "platform/run_captured.h"
 #include "support/environment.h"

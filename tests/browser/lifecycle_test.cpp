@@ -9,7 +9,7 @@
 #include <sstream>
 #include <thread>
 
-#include "browser/browser_process.h"
+#include "browser/protocol/browser_process.h"
 #include "browser/errors.h"
 #include "browser/idle.h"
 #include "browser_fixture.h"

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "browser/browser_process.h"
-#include "browser/connection.h"
+#include "browser/protocol/browser_process.h"
+#include "browser/protocol/connection.h"
 #include "browser/driver.h"
 #include "browser/errors.h"
 #include "browser/profiles.h"

@@ -1,4 +1,4 @@
-#include "browser/frame_tree.h"
+#include "browser/query/frame_tree.h"
 
 namespace browser::detail {
 

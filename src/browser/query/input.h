@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "browser/page_session.h"
+#include "browser/protocol/page_session.h"
 
 namespace browser::detail {
 

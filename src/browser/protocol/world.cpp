@@ -1,6 +1,6 @@
-#include "browser/world.h"
+#include "browser/protocol/world.h"
 
-#include "browser/injected.h"
+#include "browser/query/injected.h"
 
 namespace browser::detail {
 
@@ -41,7 +41,7 @@ Attempt<int> world_for(PageSession& page, const std::string& frame_id, const Dea
                               deadline);
         context = made.value("executionContextId", 0);
     } catch (const ProtocolError& e) {
-        if (is_transient(e)) return Retry{e.what()};
+        if (e.kind() == ErrorKind::stale) return Retry{e.what()};
         throw;
     }
     std::lock_guard lock(page.connection().mutex());
@@ -67,15 +67,6 @@ nlohmann::json call_run(PageSession& page, int context, const nlohmann::json& op
 
 }  // namespace
 
-bool is_transient(const ProtocolError& error) {
-    const std::string& m = error.protocol_message();
-    for (const char* marker :
-         {"context", "Context", "navigated", "frame", "Frame", "Could not find", "No node", "not belong"}) {
-        if (m.find(marker) != std::string::npos) return true;
-    }
-    return false;
-}
-
 Attempt<nlohmann::json> run_in_world(PageSession& page, const std::string& frame_id, const nlohmann::json& op,
                                      const Deadline& deadline) {
     auto world = world_for(page, frame_id, deadline);
@@ -89,7 +80,7 @@ Attempt<nlohmann::json> run_in_world(PageSession& page, const std::string& frame
             result = call_run(page, context, op, deadline);
         }
     } catch (const ProtocolError& e) {
-        if (!is_transient(e)) throw;
+        if (e.kind() != ErrorKind::stale) throw;
         std::lock_guard lock(page.connection().mutex());
         page.frames().forget_world(context);
         return Retry{e.what()};
@@ -117,7 +108,7 @@ Attempt<nlohmann::json> call_on_object(PageSession& page, const std::string& obj
                        {"awaitPromise", true}},
                       deadline);
     } catch (const ProtocolError& e) {
-        if (is_transient(e)) return Retry{e.what()};
+        if (e.kind() == ErrorKind::stale) return Retry{e.what()};
         throw;
     }
     if (result.contains("exceptionDetails")) throw Error(exception_text(result["exceptionDetails"]));
@@ -131,7 +122,7 @@ Attempt<std::string> content_frame(PageSession& page, const std::string& object_
         node = page.call("DOM.describeNode", {{"objectId", object_id}}, deadline)["node"];
     } catch (const ProtocolError& e) {
         release_object(page, object_id);
-        if (is_transient(e)) return Retry{e.what()};
+        if (e.kind() == ErrorKind::stale) return Retry{e.what()};
         throw;
     }
     release_object(page, object_id);

@@ -1,9 +1,10 @@
-#include "browser/connection.h"
+#include "browser/protocol/connection.h"
 
 #include <algorithm>
+#include <array>
 
-#include "browser/idle_hook.h"
-#include "browser/trace.h"
+#include "browser/protocol/idle_hook.h"
+#include "browser/protocol/trace.h"
 
 namespace browser::detail {
 
@@ -16,7 +17,28 @@ std::string encode(const nlohmann::json& message) {
     return text;
 }
 
+// The server's answers when a command names what the page has replaced since it was sent or
+// looked up: a frame's execution context, a node, a remote object, the frame itself.
+constexpr std::array stale_messages = {
+    "Cannot find context with specified id", "Cannot find default execution context",
+    "Execution context was destroyed.",      "Inspected target navigated or closed",
+    "Could not find object with given id",   "Could not find node with given id",
+    "No node with given id found",           "Node with given id does not belong to the document",
+    "No frame for given id found",           "Frame with the given id was not found.",
+};
+constexpr int server_error = -32000;
+constexpr int invalid_params = -32602;
+
 }  // namespace
+
+ErrorKind protocol_error_kind(int code, const std::string& message) {
+    // A missing frame comes as a parameter error from some domains; any other parameter error is
+    // a malformed command, which no retry mends.
+    if (code != server_error && code != invalid_params) return ErrorKind::protocol;
+    const bool known =
+        std::find(stale_messages.begin(), stale_messages.end(), message) != stale_messages.end();
+    return known ? ErrorKind::stale : ErrorKind::protocol;
+}
 
 Connection::Connection(platform::PipeEnd to_browser, platform::PipeEnd from_browser)
     : to_browser_(std::move(to_browser)), from_browser_(std::move(from_browser)) {
@@ -78,7 +100,7 @@ nlohmann::json Connection::await(const std::shared_ptr<Reply>& reply, const Dead
         forget(reply);
         throw;
     }
-    if (reply->failed) throw ProtocolError(reply->method, reply->error);
+    if (reply->failed) throw ProtocolError(reply->method, reply->error, reply->error_kind);
     return std::move(reply->result);
 }
 
@@ -203,8 +225,15 @@ void Connection::dispatch(const std::string& text) {
             auto& reply = *it->second;
             if (auto error = message.find("error"); error != message.end()) {
                 reply.failed = true;
-                reply.error =
-                    error->is_object() ? error->value("message", std::string("error")) : error->dump();
+                if (error->is_object()) {
+                    reply.error = error->value("message", std::string("error"));
+                    reply.error_kind = protocol_error_kind(error->value("code", 0), reply.error);
+                    // The detail of a malformed command ("Failed to deserialize params.frameId …").
+                    if (auto data = error->find("data"); data != error->end() && data->is_string())
+                        reply.error += " (" + data->get<std::string>() + ")";
+                } else {
+                    reply.error = error->dump();
+                }
             } else {
                 reply.result = std::move(message["result"]);
             }

@@ -1,8 +1,8 @@
-#include "browser/navigation.h"
+#include "browser/query/navigation.h"
 
 #include <algorithm>
 
-#include "browser/world.h"
+#include "browser/protocol/world.h"
 
 namespace browser::detail {
 
@@ -29,7 +29,7 @@ void NavigationWatch::finish(const std::string& frame_id, const Deadline& deadli
                 begun_in_frame = answer.is_object() && answer.value("navigating", false);
             }
         } catch (const ProtocolError& e) {
-            if (!is_transient(e)) throw;
+            if (e.kind() != ErrorKind::stale) throw;
         }
     }
     std::unique_lock lock(page_.connection().mutex());

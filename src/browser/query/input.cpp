@@ -1,9 +1,9 @@
-#include "browser/input.h"
+#include "browser/query/input.h"
 
 #include <vector>
 
-#include "browser/keys.h"
-#include "browser/world.h"
+#include "browser/protocol/world.h"
+#include "browser/query/keys.h"
 
 namespace browser::detail {
 

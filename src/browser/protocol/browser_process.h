@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "browser/connection.h"
 #include "browser/options.h"
+#include "browser/protocol/connection.h"
 #include "platform/child_process.h"
 #include "platform/temp_dir.h"
 

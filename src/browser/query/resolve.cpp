@@ -1,8 +1,8 @@
-#include "browser/resolve.h"
+#include "browser/query/resolve.h"
 
 #include <algorithm>
 
-#include "browser/world.h"
+#include "browser/protocol/world.h"
 
 namespace browser::detail {
 

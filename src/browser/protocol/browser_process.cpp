@@ -1,10 +1,10 @@
-#include "browser/browser_process.h"
+#include "browser/protocol/browser_process.h"
 
 #include <system_error>
 
-#include "browser/idle_hook.h"
-#include "browser/launch_args.h"
 #include "browser/profiles.h"
+#include "browser/protocol/idle_hook.h"
+#include "browser/protocol/launch_args.h"
 #include "common/text.h"
 
 namespace browser::detail {

@@ -1,4 +1,4 @@
-#include "browser/deadline.h"
+#include "browser/protocol/deadline.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "browser/keys.h"
+#include "browser/query/keys.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
-#include "browser/page_session.h"
+#include "browser/protocol/page_session.h"
 
-#include "browser/dialog_state.h"
-#include "browser/injected.h"
 #include "browser/page.h"
+#include "browser/protocol/dialog_state.h"
+#include "browser/query/injected.h"
 
 namespace browser::detail {
 

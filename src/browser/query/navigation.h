@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "browser/page_session.h"
+#include "browser/protocol/page_session.h"
 
 namespace browser::detail {
 

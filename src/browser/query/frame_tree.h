@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "browser/deadline.h"
+#include "browser/protocol/deadline.h"
 
 namespace browser::detail {
 

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "browser/attempt.h"
-#include "browser/page_session.h"
+#include "browser/protocol/attempt.h"
+#include "browser/protocol/page_session.h"
 
 namespace browser::detail {
 
@@ -28,8 +28,5 @@ Attempt<nlohmann::json> call_on_object(PageSession& page, const std::string& obj
 Attempt<std::string> content_frame(PageSession& page, const std::string& object_id, const Deadline& deadline);
 
 void release_object(PageSession& page, const std::string& object_id);
-
-// Whether a protocol error means the document or frame was replaced under us.
-bool is_transient(const ProtocolError& error);
 
 }  // namespace browser::detail

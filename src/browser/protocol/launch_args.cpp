@@ -1,4 +1,4 @@
-#include "browser/launch_args.h"
+#include "browser/protocol/launch_args.h"
 
 #include "common/text.h"
 #include "platform/privileges.h"

@@ -1,4 +1,4 @@
-#include "browser/trace.h"
+#include "browser/protocol/trace.h"
 
 #include <cstdio>
 #include <mutex>

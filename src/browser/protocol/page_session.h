@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "browser/browser_process.h"
-#include "browser/frame_tree.h"
+#include "browser/protocol/browser_process.h"
+#include "browser/query/frame_tree.h"
 
 namespace browser {
 class Dialog;

@@ -1,4 +1,4 @@
-#include "browser/query.h"
+#include "browser/query/query.h"
 
 namespace browser::detail {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "browser/attempt.h"
-#include "browser/page_session.h"
-#include "browser/query.h"
+#include "browser/protocol/attempt.h"
+#include "browser/protocol/page_session.h"
+#include "browser/query/query.h"
 
 namespace browser::detail {
 

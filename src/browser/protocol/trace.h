@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "browser/deadline.h"
+#include "browser/protocol/deadline.h"
 
 namespace browser::detail {
 

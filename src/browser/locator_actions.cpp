@@ -1,12 +1,12 @@
 // Locator calls that wait for their element and act on it.
 #include "browser/errors.h"
-#include "browser/input.h"
+#include "browser/query/input.h"
 #include "browser/locator.h"
-#include "browser/navigation.h"
-#include "browser/query.h"
-#include "browser/resolve.h"
-#include "browser/trace.h"
-#include "browser/world.h"
+#include "browser/query/navigation.h"
+#include "browser/query/query.h"
+#include "browser/query/resolve.h"
+#include "browser/protocol/trace.h"
+#include "browser/protocol/world.h"
 
 namespace browser {
 

@@ -10,22 +10,22 @@
 #include <string>
 #include <thread>
 
-#include "browser/deadline.h"
 #include "browser/errors.h"
+#include "browser/protocol/deadline.h"
 #include "platform/pipe.h"
 
 namespace browser::detail {
 
-// The browser answered a command with an error.
+// The browser answered a command with an error: `stale` when the command named a document,
+// frame, node or object that the page has replaced since, else `protocol`.
 class ProtocolError : public Error {
 public:
-    ProtocolError(const std::string& method, const std::string& message)
-        : Error(method + ": " + message, ErrorKind::protocol), message_(message) {}
-    const std::string& protocol_message() const { return message_; }
-
-private:
-    std::string message_;
+    ProtocolError(const std::string& method, const std::string& message, ErrorKind kind)
+        : Error(method + ": " + message, kind) {}
 };
+
+// How an error answer is told apart, once, where it arrives: by its code and its exact message.
+ErrorKind protocol_error_kind(int code, const std::string& message);
 
 // One DevTools protocol connection over the browser's pipes: NUL-terminated JSON messages.
 // A reader thread parses what the browser writes, completes the pending commands and hands
@@ -101,6 +101,7 @@ struct Connection::Reply {
     bool done = false;
     nlohmann::json result;
     std::string error;
+    ErrorKind error_kind = ErrorKind::protocol;
     bool failed = false;
 };
 
