@@ -1,18 +1,11 @@
 #include "automation/printer_navigation.h"
 
-#include <exception>
-
 #include "automation/fallback.h"
 
 namespace automation {
 
 namespace {
 
-constexpr int menu_wait_ms = 20000;
-constexpr int hover_ms = 5000;
-constexpr int menu_click_ms = 8000;
-constexpr int addressbook_visible_ms = 3000;
-constexpr int page_click_ms = 15000;
 constexpr int menu_attempts = 5;
 
 std::string main_page_url(const std::string& ip) {
@@ -24,17 +17,10 @@ std::string main_page_url(const std::string& ip) {
 void safe_click(const browser::Locator& locator, common::UILogger& log, const std::string& label, bool force,
                 int timeout) {
     locator.wait_for({.timeout_ms = timeout});
-    try {
-        locator.scroll_into_view_if_needed({.timeout_ms = timeout});
-    } catch (const std::exception& e) {
-        if (browser_gone(e)) throw;
-    }
-    try {
-        locator.click({.force = force, .timeout_ms = timeout});
+    try_step([&] { locator.scroll_into_view_if_needed({.timeout_ms = timeout}); });
+    if (try_step([&] { locator.click({.force = force, .timeout_ms = timeout}); })) {
         log.log("클릭: " + label + (force ? " (force)" : ""));
         return;
-    } catch (const std::exception& e) {
-        if (browser_gone(e)) throw;
     }
     locator.click({.force = true, .timeout_ms = timeout});
     log.log("클릭: " + label + " (force-retry)");
@@ -47,43 +33,41 @@ PrinterFrames ricoh_login_navigate(browser::Page& page, common::UILogger& log, c
     page.goto_url(url);
 
     const browser::FrameLocator header_frame = page.frame_locator("[title=\"머리글 영역\"]");
-    safe_click(header_frame.get_by_role("link", "로그인"), log, "로그인", true, page_click_ms);
+    safe_click(header_frame.get_by_role("link", "로그인"), log, "로그인", true, timeouts::page_click);
 
     page.locator("input[name=\"userid_work\"]").fill(admin_id);
     page.locator("input[name=\"password_work\"]").fill(admin_pw);
-    safe_click(page.get_by_role("button", "로그인"), log, "로그인 제출", true, page_click_ms);
+    safe_click(page.get_by_role("button", "로그인"), log, "로그인 제출", true, timeouts::page_click);
 
     // A rejected login shows here: the work frame's menu never comes.
     const browser::FrameLocator work_frame = page.frame_locator("frame[name=\"work\"]");
     goto_addressbook(work_frame, log);
-    wait_completed_or_ready(work_frame, log, list_ready_ms);
+    wait_completed_or_ready(work_frame, log, timeouts::list_ready);
     return {header_frame, work_frame};
 }
 
 void goto_addressbook(const browser::FrameLocator& work_frame, common::UILogger& log) {
     const browser::Locator device_menu = work_frame.get_by_role("link", "장치 관리");
-    device_menu.wait_for({.timeout_ms = menu_wait_ms});
+    device_menu.wait_for({.timeout_ms = timeouts::menu_visible});
 
     for (int n = 1; n <= menu_attempts; ++n) {
         const std::string attempt = std::to_string(n);
-        try {
-            device_menu.hover({.timeout_ms = hover_ms});
+        if (try_step([&] { device_menu.hover({.timeout_ms = timeouts::menu_hover}); })) {
             log.log("hover: 장치 관리 (try " + attempt + ")");
-        } catch (const std::exception& e) {
-            if (browser_gone(e)) throw;
-            safe_click(device_menu, log, "장치 관리 클릭(hover 대체) try " + attempt, true, menu_click_ms);
+        } else {
+            safe_click(device_menu, log, "장치 관리 클릭(hover 대체) try " + attempt, true,
+                       timeouts::menu_click);
         }
-        try {
-            const browser::Locator addressbook = work_frame.get_by_role("link", "주소록");
-            addressbook.wait_for({.timeout_ms = addressbook_visible_ms});
-            safe_click(addressbook, log, "주소록", true, page_click_ms);
+        const browser::Locator addressbook = work_frame.get_by_role("link", "주소록");
+        if (try_step([&] {
+                addressbook.wait_for({.timeout_ms = timeouts::addressbook_visible});
+                safe_click(addressbook, log, "주소록", true, timeouts::page_click);
+            }))
             return;
-        } catch (const std::exception& e) {
-            if (browser_gone(e)) throw;
-        }
     }
     // Some models show the menu entry as plain text rather than a link.
-    safe_click(work_frame.get_by_text("주소록").first(), log, "주소록(fallback text)", true, page_click_ms);
+    safe_click(work_frame.get_by_text("주소록").first(), log, "주소록(fallback text)", true,
+               timeouts::page_click);
 }
 
 void wait_completed_or_ready(const browser::FrameLocator& work_frame, common::UILogger& log, int timeout_ms) {
@@ -92,12 +76,9 @@ void wait_completed_or_ready(const browser::FrameLocator& work_frame, common::UI
     // shows "완료" must not first sit out a whole wait for "완료됨".
     const browser::Locator completed = work_frame.get_by_text("완료됨");
     const browser::Locator complete = work_frame.get_by_text(browser::Regex{"완료", ""});
-    try {
-        completed.or_(complete).first().wait_for({.timeout_ms = timeout_ms});
+    if (try_step([&] { completed.or_(complete).first().wait_for({.timeout_ms = timeout_ms}); })) {
         log.log(completed.first().is_visible() ? "✅ '완료됨' 감지" : "✅ '완료' 감지");
         return;
-    } catch (const std::exception& e) {
-        if (browser_gone(e)) throw;
     }
     work_frame.get_by_role("link", "사용자 추가").wait_for({.timeout_ms = timeout_ms});
     log.log("✅ 사용자 추가 링크로 준비 상태 확인");
@@ -109,20 +90,20 @@ void wait_addressbook_ready(const browser::FrameLocator& work_frame, common::UIL
 }
 
 void click_refresh_and_wait(const browser::FrameLocator& work_frame, common::UILogger& log, int timeout_ms) {
-    try {
-        safe_click(work_frame.get_by_role("link", "새로 고침"), log, "새로 고침", true, page_click_ms);
-    } catch (const std::exception& e) {
-        if (browser_gone(e)) throw;
+    if (!try_step([&] {
+            safe_click(work_frame.get_by_role("link", "새로 고침"), log, "새로 고침", true,
+                       timeouts::page_click);
+        }))
         log.log("주의: '새로 고침' 링크를 못 찾음(그래도 대기 시도)");
-    }
     wait_completed_or_ready(work_frame, log, timeout_ms);
 }
 
 void ricoh_logout(const browser::FrameLocator& header_frame, common::UILogger& log) {
     try {
-        safe_click(header_frame.get_by_role("link", "로그아웃"), log, "로그아웃", true, page_click_ms);
+        safe_click(header_frame.get_by_role("link", "로그아웃"), log, "로그아웃", true, timeouts::page_click);
         log.log("✅ 로그아웃 완료");
-    } catch (...) {
+    } catch (const browser::Error&) {
+        // Never fails, not even on a gone browser: the run's outcome is decided already.
         log.log("주의: 로그아웃 클릭 실패(이미 로그아웃 상태일 수 있음)");
     }
 }

@@ -15,10 +15,22 @@ struct PrinterFrames {
     browser::FrameLocator work_frame;
 };
 
-// The one way every click on the printer's pages is made: wait, scroll, click, and on a failed
-// click one forced retry. One call may take up to four times `timeout`.
+// How long each step on the printer's pages may take, in milliseconds.
+namespace timeouts {
+inline constexpr int click = 25000;               // safe_click when the caller gives none
+inline constexpr int menu_visible = 20000;        // "장치 관리" after the login
+inline constexpr int menu_hover = 5000;           // hovering over "장치 관리"
+inline constexpr int menu_click = 8000;           // clicking it when the hover failed
+inline constexpr int addressbook_visible = 3000;  // "주소록" once the menu is open
+inline constexpr int page_click = 15000;  // "로그인", the login button, "주소록", "새로 고침", "로그아웃"
+inline constexpr int list_ready = 40000;         // each stage of the list's readiness wait
+inline constexpr int addressbook_ready = 25000;  // "사용자 추가" back on the list
+}  // namespace timeouts
+
+// The one way every click on the printer's pages is made: wait, scroll, click, and when that
+// click fails one more, forced. One call may take up to four times `timeout`.
 void safe_click(const browser::Locator& locator, common::UILogger& log, const std::string& label,
-                bool force = false, int timeout = 25000);
+                bool force = false, int timeout = timeouts::click);
 
 // Opens the printer's main page, logs in and opens the address book; the work frame then
 // shows a ready list. The credentials are typed only: never logged, never read back.
@@ -27,19 +39,16 @@ PrinterFrames ricoh_login_navigate(browser::Page& page, common::UILogger& log, c
 
 void goto_addressbook(const browser::FrameLocator& work_frame, common::UILogger& log);
 
-// How long the address-book list may take to say it is ready: after the login, after each entry.
-inline constexpr int list_ready_ms = 40000;
-
 // Ready as soon as the list shows "완료됨" or anything with "완료" (both awaited together, for
 // `timeout_ms`), else when the "사용자 추가" link is there (`timeout_ms` more).
 void wait_completed_or_ready(const browser::FrameLocator& work_frame, common::UILogger& log,
-                             int timeout_ms = list_ready_ms);
+                             int timeout_ms = timeouts::list_ready);
 
 void wait_addressbook_ready(const browser::FrameLocator& work_frame, common::UILogger& log,
-                            int timeout_ms = 25000);
+                            int timeout_ms = timeouts::addressbook_ready);
 
 void click_refresh_and_wait(const browser::FrameLocator& work_frame, common::UILogger& log,
-                            int timeout_ms = list_ready_ms);
+                            int timeout_ms = timeouts::list_ready);
 
 // Never fails: a printer that already ended the session leaves only a caution line.
 void ricoh_logout(const browser::FrameLocator& header_frame, common::UILogger& log);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <exception>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -16,6 +15,7 @@ namespace automation {
 
 namespace {
 
+// How long each step of the wizard may take, in milliseconds.
 constexpr int wizard_click_ms = 25000;
 constexpr int name_field_ms = 15000;
 constexpr int sender_box_ms = 3000;
@@ -24,7 +24,6 @@ constexpr int email_box_ms = 5000;
 constexpr int email_row_ms = 8000;
 constexpr int email_field_ms = 8000;
 constexpr int verify_ms = 15000;
-constexpr int list_again_ms = 25000;  // the list back after the confirmation
 
 // Label texts of the e-mail field across printer models, most specific first.
 constexpr std::array<const char*, 5> email_labels = {"이메일 주소(필수)", "이메일 주소", "E-mail Address",
@@ -77,13 +76,10 @@ std::optional<browser::Locator> email_field_by_label(
     common::UILogger& log, const std::function<browser::Locator(const char* label)>& container_of,
     const std::function<std::string(const char* label)>& found) {
     for (const char* label : email_labels) {
-        try {
-            if (auto field = usable_field_in(container_of(label))) {
-                log.log(found(label));
-                return field;
-            }
-        } catch (const std::exception& e) {
-            if (browser_gone(e)) throw;
+        std::optional<browser::Locator> field;
+        if (try_step([&] { field = usable_field_in(container_of(label)); }) && field) {
+            log.log(found(label));
+            return field;
         }
     }
     return std::nullopt;
@@ -119,15 +115,12 @@ std::optional<browser::Locator> last_usable_text_field(const browser::FrameLocat
                                                        common::UILogger& log) {
     const browser::Locator fields = work_frame.locator(text_fields);
     for (int i = fields.count() - 1; i >= 0; --i) {
-        try {
-            browser::Locator candidate = fields.nth(i);
-            if (candidate.is_visible() && candidate.is_enabled()) {
-                log.log("⚠️ 이메일 입력칸 fallback(마지막 visible textbox): index=" +
-                        std::to_string(i));
-                return candidate;
-            }
-        } catch (const std::exception& e) {
-            if (browser_gone(e)) throw;
+        const browser::Locator candidate = fields.nth(i);
+        bool usable = false;
+        if (try_step([&] { usable = candidate.is_visible() && candidate.is_enabled(); }) && usable) {
+            log.log("⚠️ 이메일 입력칸 fallback(마지막 visible textbox): index=" +
+                    std::to_string(i));
+            return candidate;
         }
     }
     return std::nullopt;
@@ -150,52 +143,42 @@ void add_email_recipient(const browser::FrameLocator& work_frame, common::UILogg
 
     const browser::Locator email_field = find_email_input_by_label(work_frame, log);
     fill_and_verify(email_field, email, log, "이메일", &work_frame);
-    try {
-        work_frame.get_by_role("checkbox", "수신처와 발신자로 모두 등록")
-            .check({.timeout_ms = sender_box_ms});
+    if (try_step([&] {
+            work_frame.get_by_role("checkbox", "수신처와 발신자로 모두 등록")
+                .check({.timeout_ms = sender_box_ms});
+        })) {
         log.log("체크: 수신처와 발신자로 모두 등록");
-    } catch (const std::exception& e) {
-        if (browser_gone(e)) throw;
+    } else {
         log.log("주의: '수신처와 발신자로 모두 등록' 옵션 없음(모델별 상이)");
     }
     safe_click(next_button(work_frame), log, "다음(이메일 완료)", true, wizard_click_ms);
 
     // Only some models have one more page before the confirmation; the page shows which it is.
-    if (probe_page_after_email(work_frame, extra_step_ms) == PageAfterEmail::extra_page) {
-        try {
-            safe_click(next_button(work_frame), log, "다음(추가 STEP)", true, extra_step_ms);
-        } catch (const std::exception& e) {
-            if (browser_gone(e)) throw;
-        }
-    }
+    if (probe_page_after_email(work_frame, extra_step_ms) == PageAfterEmail::extra_page)
+        try_step([&] { safe_click(next_button(work_frame), log, "다음(추가 STEP)", true, extra_step_ms); });
     safe_click(confirm_button(work_frame), log, "확인(등록 완료)", true, wizard_click_ms);
-    wait_addressbook_ready(work_frame, log, list_again_ms);
+    wait_addressbook_ready(work_frame, log, timeouts::addressbook_ready);
 }
 
 PageAfterEmail probe_page_after_email(const browser::FrameLocator& work_frame, int timeout_ms) {
     const browser::Locator next = next_button(work_frame);
-    try {
-        next.or_(confirm_button(work_frame)).first().wait_for({.timeout_ms = timeout_ms});
-        // A page offering both still has a step to go.
-        return next.is_visible() ? PageAfterEmail::extra_page : PageAfterEmail::confirmation;
-    } catch (const std::exception& e) {
-        if (browser_gone(e)) throw;
+    if (!try_step([&] { next.or_(confirm_button(work_frame)).first().wait_for({.timeout_ms = timeout_ms}); }))
         return PageAfterEmail::neither;
-    }
+    // A page offering both still has a step to go.
+    return next.is_visible() ? PageAfterEmail::extra_page : PageAfterEmail::confirmation;
 }
 
 void robust_check_email_recipient(const browser::FrameLocator& work_frame, common::UILogger& log) {
     log.log("STEP: '이메일 수신처' 체크 시도");
-    try {
-        const browser::Locator box = work_frame.get_by_role("checkbox", "이메일 수신처");
-        box.wait_for({.timeout_ms = email_box_ms});
-        box.check();
+    const browser::Locator box = work_frame.get_by_role("checkbox", "이메일 수신처");
+    if (try_step([&] {
+            box.wait_for({.timeout_ms = email_box_ms});
+            box.check();
+        })) {
         log.log("✅ 체크 성공: role checkbox(name='이메일 수신처')");
         return;
-    } catch (const std::exception& e) {
-        if (browser_gone(e)) throw;
-        log.log("role checkbox 실패 → tr 기반 재시도");
     }
+    log.log("role checkbox 실패 → tr 기반 재시도");
     // Models whose box has no accessible name: the box in the row that carries the text.
     const browser::Locator row = work_frame.locator("tr").filter_has_text("이메일 수신처").first();
     row.wait_for({.timeout_ms = email_row_ms});
@@ -214,25 +197,12 @@ browser::Locator find_email_input_by_label(const browser::FrameLocator& work_fra
 void fill_and_verify(const browser::Locator& locator, const std::string& value, common::UILogger& log,
                      const std::string& label, const browser::FrameLocator* work_frame) {
     locator.wait_for({.timeout_ms = verify_ms});
-    try {
-        locator.scroll_into_view_if_needed({.timeout_ms = verify_ms});
-    } catch (const std::exception& e) {
-        if (browser_gone(e)) throw;
-    }
+    try_step([&] { locator.scroll_into_view_if_needed({.timeout_ms = verify_ms}); });
     locator.click();
     locator.fill(value);
-    try {
-        locator.page().keyboard().press("Tab");
-    } catch (const std::exception& e) {
-        if (browser_gone(e)) throw;
-    }
+    try_step([&] { locator.page().keyboard().press("Tab"); });
     std::string current;
-    try {
-        current = locator.input_value();
-    } catch (const std::exception& e) {
-        if (browser_gone(e)) throw;
-        current.clear();
-    }
+    if (!try_step([&] { current = locator.input_value(); })) current.clear();
     // Blank counts as empty: an empty value, or one the field turned into spaces, never passes.
     if (common::trim(current).empty() || common::trim(current) != common::trim(value)) {
         log.log("❌ " + label + " 입력 검증 실패. 현재값='" + current + "' 기대값='" + value + "'");
@@ -251,17 +221,18 @@ void dump_inputs(const browser::FrameLocator& work_frame, common::UILogger& log,
             const browser::Locator input = inputs.nth(i);
             try {
                 if (!input.is_visible()) continue;
-            } catch (const std::exception&) {
+            } catch (const browser::Error&) {
                 continue;
             }
             const std::string index = std::to_string(i);
             try {
                 log.log("[디버그] #" + index + " " + format_input_record(input.evaluate(input_record_js)));
-            } catch (const std::exception&) {
+            } catch (const browser::Error&) {
                 log.log("[디버그] #" + index + " (정보 읽기 실패)");
             }
         }
-    } catch (const std::exception&) {
+    } catch (const browser::Error&) {
+        // Never fails, not even on a gone browser: it only explains a failure already on its way.
         log.log("[디버그] 후보 덤프 실패");
     }
 }

@@ -85,7 +85,7 @@ void run_register_with(const std::vector<SystemBrowser>& candidates, const std::
         const common::UserEntry& user = users[i];
         add_email_recipient(frames.work_frame, log, common::trim(user.name), common::trim(user.email));
         if (events.entry_registered) events.entry_registered(i);
-        click_refresh_and_wait(frames.work_frame, log, list_ready_ms);
+        click_refresh_and_wait(frames.work_frame, log, timeouts::list_ready);
     }
     end_session();
 }

@@ -41,9 +41,9 @@ enum class PrinterResult {
 struct PrinterOutcome {
     std::string ip;
     PrinterResult result = PrinterResult::not_started;
-    std::string failure;        // the text of the failure that ended its run
-    bool timed_out = false;     // that failure was a time-out
-    std::exception_ptr error;   // that failure itself, to pass on unchanged
+    std::string failure;                // the text of the failure that ended its run
+    bool timed_out = false;             // that failure was a time-out
+    std::exception_ptr error;           // that failure itself, to pass on unchanged
     std::vector<EntryOutcome> entries;  // one per entry of the request's users
 };
 
