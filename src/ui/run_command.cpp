@@ -9,7 +9,6 @@
 #include <QScrollArea>
 #include <QWidget>
 #include <exception>
-#include <map>
 #include <optional>
 #include <string>
 
@@ -20,6 +19,7 @@
 #include "ui/event_pump.h"
 #include "ui/result_label.h"
 #include "ui/text_entry.h"
+#include "user_list/run_checks.h"
 
 namespace ui {
 
@@ -39,38 +39,6 @@ struct RunOutcome {
 };
 
 namespace {
-
-// The first rule the input breaks, as the error box says it.
-std::optional<std::string> input_problem(const RunInput& in) {
-    if (in.ip.empty()) return "프린터 IP를 선택하세요.";
-    if (in.admin_id.empty()) return "관리자 ID를 입력하세요.";
-    if (in.users.empty()) return "등록할 사용자(이름/이메일)를 1명 이상 입력하세요.";
-    for (const common::UserEntry& user : in.users) {
-        if (user.name.empty()) return "이름이 비어있는 항목이 있습니다.";
-        if (user.email.find('@') == std::string::npos) return "이메일이 이상합니다: " + user.email;
-    }
-    return std::nullopt;
-}
-
-// The first e-mail that more than one user has (in any case), with the shown numbers of its rows.
-std::optional<std::pair<std::string, std::string>> first_duplicate_email(const RunInput& in) {
-    std::map<QString, std::vector<std::size_t>> users_of;
-    std::vector<QString> order;
-    for (std::size_t i = 0; i < in.users.size(); ++i) {
-        const QString key = QString::fromStdString(in.users[i].email).toCaseFolded();
-        std::vector<std::size_t>& users = users_of[key];
-        if (users.empty()) order.push_back(key);
-        users.push_back(i);
-    }
-    for (const QString& key : order) {
-        const std::vector<std::size_t>& users = users_of[key];
-        if (users.size() < 2) continue;
-        std::string numbers;
-        for (std::size_t i : users) numbers += (numbers.empty() ? "" : ", ") + std::to_string(in.rows[i] + 1);
-        return std::pair{in.users[users.front()].email, numbers};
-    }
-    return std::nullopt;
-}
 
 std::string count_of(std::size_t k, std::size_t n) {
     return std::to_string(k) + "/" + std::to_string(n) + "명";
@@ -208,10 +176,13 @@ bool App::choose_rows_to_send(RunInput& in) {
 }
 
 bool App::accept_duplicate_emails(const RunInput& in) {
-    const auto duplicate = first_duplicate_email(in);
+    const std::optional<user_list::DuplicateEmail> duplicate = user_list::first_duplicate_email(in.users);
     if (!duplicate) return true;
-    const std::string text = "같은 이메일이 두 번 이상 있습니다: " + duplicate->first + " (" +
-                             duplicate->second + "행)\n그래도 실행할까요?";
+    std::string numbers;
+    for (std::size_t i : duplicate->indexes)
+        numbers += (numbers.empty() ? "" : ", ") + std::to_string(in.rows[i] + 1);
+    const std::string text =
+        "같은 이메일이 두 번 이상 있습니다: " + duplicate->email + " (" + numbers + "행)\n그래도 실행할까요?";
     // A duplicate is more often a slip than a wish: Enter does not send it.
     return ask("확인", text, {"예", "아니요"}, "아니요") == "예";
 }
@@ -228,7 +199,8 @@ void App::on_run() {
                     std::move(collected.users),
                     std::move(collected.rows),
                     headful_var->isChecked()};
-        if (const std::optional<std::string> problem = input_problem(in)) {
+        if (const std::optional<std::string> problem =
+                user_list::input_problem({in.ip}, in.admin_id, in.users)) {
             show_error("오류", *problem);
             return;
         }

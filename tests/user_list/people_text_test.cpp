@@ -1,5 +1,5 @@
 // People from pasted cells and CSV lines, without a window.
-#include "ui/people_text.h"
+#include "user_list/people_text.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,9 @@ struct ParseCase : test_support::NamedCase {
 
 class ParsePeople : public testing::TestWithParam<ParseCase> {};
 
-TEST_P(ParsePeople, GivesOnePersonALine) { EXPECT_EQ(ui::parse_people(GetParam().text), GetParam().people); }
+TEST_P(ParsePeople, GivesOnePersonALine) {
+    EXPECT_EQ(user_list::parse_people(GetParam().text), GetParam().people);
+}
 
 const common::UserList kim_and_lee{{"Kim", "kim@example.com"}, {"Lee", "lee@example.com"}};
 
@@ -76,7 +78,7 @@ struct LinesCase : test_support::NamedCase {
 class SpansSeveralLines : public testing::TestWithParam<LinesCase> {};
 
 TEST_P(SpansSeveralLines, IgnoresOneTrailingLineBreak) {
-    EXPECT_EQ(ui::spans_several_lines(GetParam().text), GetParam().several);
+    EXPECT_EQ(user_list::spans_several_lines(GetParam().text), GetParam().several);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, SpansSeveralLines,

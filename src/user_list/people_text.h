@@ -4,7 +4,7 @@
 
 #include "common/user_entry.h"
 
-namespace ui {
+namespace user_list {
 
 // People as a spreadsheet copies its cells or a CSV file holds them (UTF-8), one a line:
 // "name<TAB>e-mail", or separated by a comma or a semicolon (whichever comes first) when the line
@@ -17,4 +17,4 @@ common::UserList parse_people(std::string_view text);
 // Whether `text` holds more than one line; a line break at its very end starts none.
 bool spans_several_lines(std::string_view text);
 
-}  // namespace ui
+}  // namespace user_list

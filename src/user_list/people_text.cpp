@@ -1,4 +1,4 @@
-#include "ui/people_text.h"
+#include "user_list/people_text.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 
 #include "common/text.h"
 
-namespace ui {
+namespace user_list {
 
 namespace {
 
@@ -118,4 +118,4 @@ bool spans_several_lines(std::string_view text) {
     return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
-}  // namespace ui
+}  // namespace user_list
