@@ -15,7 +15,6 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "automation/registration.h"
 #include "common/text.h"
 #include "platform/printer_discovery.h"
 #include "ui/cells.h"
@@ -33,13 +32,7 @@ QString qs(const char* utf8) { return QString::fromUtf8(utf8); }
 
 AppSeams with_defaults(AppSeams seams) {
     if (!seams.discover_printers) seams.discover_printers = platform::get_installed_printer_ips;
-    if (!seams.run_register) {
-        seams.run_register = [](const std::string& ip, const std::string& admin_id,
-                                const std::string& admin_pw, const common::UserList& users, bool headful,
-                                common::UILogger& log, const automation::RunEvents& events) {
-            automation::run_register(ip, admin_id, admin_pw, users, headful, log, events);
-        };
-    }
+    if (!seams.run_registration) seams.run_registration = automation::run_registration;
     return seams;
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "automation/registration.h"
+#include "automation/run_engine.h"
 #include "common/ui_logger.h"
 #include "common/user_entry.h"
 #include "ui/list_columns.h"
@@ -35,9 +35,7 @@ inline constexpr char fallback_printer_ip[] = "192.168.0.100";
 struct AppSeams {
     using Discover = std::function<std::vector<std::string>()>;
     using Register =
-        std::function<void(const std::string& ip, const std::string& admin_id, const std::string& admin_pw,
-                           const common::UserList& users, bool headful, common::UILogger& log,
-                           const automation::RunEvents& events)>;
+        std::function<automation::RunReport(const automation::RunRequest& request, common::UILogger& log)>;
     using Box = std::function<void(const std::string& title, const std::string& text)>;
     // Asks, offering `buttons` in order with `default_button` preselected, and gives the button
     // pressed; Escape or closing the box presses the last.
@@ -48,7 +46,7 @@ struct AppSeams {
     using ChooseFile = std::function<std::string()>;
 
     Discover discover_printers;  // empty: the PC's printer ports
-    Register run_register;       // empty: the registration run
+    Register run_registration;   // empty: the registration run
     Box show_error;              // empty: a modal error box on the window
     Box show_info;               // empty: a modal information box on the window
     Ask ask;                     // empty: a modal question box on the window

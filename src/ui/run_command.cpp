@@ -12,7 +12,6 @@
 #include <optional>
 #include <string>
 
-#include "browser/errors.h"
 #include "browser/idle.h"
 #include "common/text.h"
 #include "ui/app.h"
@@ -101,51 +100,58 @@ RunOutcome App::run(const RunInput& in) {
     progress_bar->setFormat(QStringLiteral("%v/%m"));
 
     std::size_t registered = 0;
-    std::optional<std::size_t> current;  // the user being registered
-    const automation::RunEvents events{
-        .entry_started =
-            [&](std::size_t i) {
-                current = i;
-                if (i < n) canvas->ensureWidgetVisible(rows[in.rows[i]].row_frame);
-            },
-        .entry_registered =
-            [&](std::size_t i) {
-                current.reset();
-                if (i < n) rows[in.rows[i]].result_label->set_result(RowResult::registered);
-                progress_bar->setValue(static_cast<int>(++registered));
-            },
-        .stop_requested = [this] { return stop_requested_; },
+    automation::RunRequest request{.printers = {in.ip},
+                                   .admin_id = in.admin_id,
+                                   .admin_pw = in.admin_pw,
+                                   .users = in.users,
+                                   .headful = in.headful};
+    request.events.entry_started = [&](std::size_t, std::size_t i) {
+        if (i < n) canvas->ensureWidgetVisible(rows[in.rows[i]].row_frame);
     };
-    const auto mark_failure = [&](const char* text) {
-        if (current && *current < n)
-            rows[in.rows[*current]].result_label->set_result(RowResult::failed, text);
+    request.events.entry_finished = [&](std::size_t, std::size_t i, const automation::EntryOutcome& entry) {
+        if (i >= n) return;
+        ResultLabel* label = rows[in.rows[i]].result_label;
+        if (entry.result == automation::EntryResult::registered) {
+            label->set_result(RowResult::registered);
+            progress_bar->setValue(static_cast<int>(++registered));
+        } else {
+            label->set_result(RowResult::failed, QString::fromStdString(entry.message));
+        }
     };
+    request.events.printer_finished = [this](std::size_t, const automation::PrinterOutcome& printer) {
+        if (printer.result != automation::PrinterResult::failed) return;
+        logger.log((printer.timed_out ? "❌ 타임아웃: " : "❌ 오류: ") + printer.failure);
+    };
+    request.stop_requested = [this] { return stop_requested_; };
 
     logger.log("========== 실행 시작 ==========");
     logger.log("대상 프린터: " + in.ip);
     logger.log("등록 인원: " + std::to_string(n) + "명");
+    automation::RunReport report;
     try {
-        seams_.run_register(in.ip, in.admin_id, in.admin_pw, in.users, in.headful, logger, events);
-        logger.log("✅ 전체 완료 (로그아웃 포함)");
-        return {true, "완료",
-                "등록 완료!\n프린터: " + in.ip + "\n인원: " + std::to_string(n) + "명\n로그아웃까지 완료"};
-    } catch (const automation::StopRequested&) {
-        logger.log("⏹ 중지됨: " + count_of(registered, n) + " 등록 (로그아웃 포함)");
-        return {true, "중지", "중지되었습니다.\n등록: " + count_of(registered, n) + "\n로그아웃까지 완료"};
-    } catch (const browser::TimeoutError& te) {
-        mark_failure(te.what());
-        logger.log(std::string("❌ 타임아웃: ") + te.what());
-        return {false, "타임아웃", te.what()};
+        report = seams_.run_registration(request, logger);
     } catch (const std::exception& e) {
-        mark_failure(e.what());
+        // A request that could not start: no browser on this PC.
         logger.log(std::string("❌ 오류: ") + e.what());
         return {false, "오류", e.what()};
     } catch (...) {
         // Nothing in the run throws anything else; should it, it still must not end the program.
-        const std::string text = "알 수 없는 오류";
-        mark_failure(text.c_str());
-        logger.log("❌ 오류: " + text);
-        return {false, "오류", text};
+        logger.log("❌ 오류: 알 수 없는 오류");
+        return {false, "오류", "알 수 없는 오류"};
+    }
+    const automation::PrinterOutcome& printer = report.printers.at(0);
+    switch (printer.result) {
+        case automation::PrinterResult::completed:
+            logger.log("✅ 전체 완료 (로그아웃 포함)");
+            return {
+                true, "완료",
+                "등록 완료!\n프린터: " + in.ip + "\n인원: " + std::to_string(n) + "명\n로그아웃까지 완료"};
+        case automation::PrinterResult::failed:
+            return {false, printer.timed_out ? "타임아웃" : "오류", printer.failure};
+        default:
+            logger.log("⏹ 중지됨: " + count_of(registered, n) + " 등록 (로그아웃 포함)");
+            return {true, "중지",
+                    "중지되었습니다.\n등록: " + count_of(registered, n) + "\n로그아웃까지 완료"};
     }
 }
 

@@ -35,7 +35,7 @@ TEST_P(RunCheckTest, BrokenRuleShowsItsErrorAndChangesNothing) {
     click(run_text);
 
     EXPECT_EQ(boxes, (std::vector<Box>{{"error", "오류", c.message}}));
-    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(requests.empty());
     EXPECT_EQ(app->log_text->toPlainText(), log_before);
     ASSERT_EQ(app->rows.size(), c.rows.size());
     for (std::size_t i = 0; i < c.rows.size(); ++i) {
@@ -83,8 +83,10 @@ class RunOutcomeTest : public WindowTest, public testing::WithParamInterface<Out
 TEST_P(RunOutcomeTest, RunIsLoggedAndReported) {
     const OutcomeCase& c = GetParam();
     run_behaviour = [&c](const RunContext& run) {
-        run.log.log("STEP: 로그인");
-        if (c.fails) c.fails();
+        return fake_engine(run, {.login = [&](std::size_t) {
+                               run.log.log("STEP: 로그인");
+                               if (c.fails) c.fails();
+                           }});
     };
     printers = {"10.1.1.1", "10.1.1.2"};
     open_window();
@@ -96,9 +98,10 @@ TEST_P(RunOutcomeTest, RunIsLoggedAndReported) {
 
     click(run_text);
 
-    ASSERT_EQ(calls.size(), 1u);
-    const RegisterCall& call = calls[0];
-    EXPECT_EQ(call.ip, "10.1.1.2");
+    ASSERT_EQ(requests.size(), 1u);
+    const automation::RunRequest& call = requests[0];
+    EXPECT_EQ(call.printers, std::vector<std::string>{"10.1.1.2"});
+    EXPECT_FALSE(call.keep_going);
     EXPECT_EQ(call.admin_id, "root");
     EXPECT_EQ(call.admin_pw, " pw 1 ");
     EXPECT_FALSE(call.headful);
@@ -152,11 +155,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WindowTest, EmptyPasswordIsAccepted) {
     fill_rows({{"Kim", "kim@example.com"}});
     click(run_text);
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].admin_pw, "");
-    EXPECT_EQ(calls[0].admin_id, "admin");
-    EXPECT_TRUE(calls[0].headful);
-    EXPECT_EQ(calls[0].ip, ui::fallback_printer_ip);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].admin_pw, "");
+    EXPECT_EQ(requests[0].admin_id, "admin");
+    EXPECT_TRUE(requests[0].headful);
+    EXPECT_EQ(requests[0].printers, std::vector<std::string>{ui::fallback_printer_ip});
     EXPECT_EQ(boxes.size(), 1u);
 }
 
@@ -173,13 +176,14 @@ TEST_F(WindowTest, ClicksDuringARunDoNothingThenOrLater) {
         post_click(button("+ 추가"));
         post_click(app->headful_var);
         run.log.log("STEP: 대기");  // the console delivers the queued events
+        return fake_engine(run);
     };
 
     click(run_text);
     QApplication::processEvents();
 
     EXPECT_TRUE(only_stop_enabled);
-    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_EQ(requests.size(), 1u);
     EXPECT_EQ(app->rows.size(), 1u);
     EXPECT_TRUE(app->headful_var->isChecked());
     EXPECT_EQ(boxes.size(), 1u);
@@ -224,13 +228,13 @@ TEST_P(HangulTest, SyllableInCompositionIsRegistered) {
         // A screen reader presses the button without moving the focus out of the entry.
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button(run_text));
         face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        ASSERT_TRUE(wait_until([this] { return !calls.empty(); }));  // the press is animated
+        ASSERT_TRUE(wait_until([this] { return !requests.empty(); }));  // the press is animated
         ASSERT_TRUE(name->hasFocus());
     }
 
-    ASSERT_EQ(calls.size(), 1u);
-    ASSERT_EQ(calls[0].users.size(), 1u);
-    EXPECT_EQ(calls[0].users[0].name, "홍길동");
+    ASSERT_EQ(requests.size(), 1u);
+    ASSERT_EQ(requests[0].users.size(), 1u);
+    EXPECT_EQ(requests[0].users[0].name, "홍길동");
     EXPECT_EQ(name->text(), q("홍길동"));
     // The next keystroke starts a new syllable; nothing of the old one comes back.
     click(name);

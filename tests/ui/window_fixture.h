@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "fake_engine.h"
 #include "support/log_message.h"
 #include "ui/app.h"
 #include "ui/console_pane.h"
@@ -33,14 +34,6 @@ inline void PrintTo(const Box& b, std::ostream* out) {
     *out << b.kind << " \"" << b.title << "\": " << b.text;
 }
 
-struct RegisterCall {
-    std::string ip;
-    std::string admin_id;
-    std::string admin_pw;
-    common::UserList users;
-    bool headful;
-};
-
 struct Question {
     std::string title;
     std::string text;
@@ -50,31 +43,6 @@ struct Question {
 };
 inline void PrintTo(const Question& q, std::ostream* out) {
     *out << "\"" << q.title << "\": " << q.text << " [default " << q.default_button << "]";
-}
-
-// What the registration is given, as a stand-in for it sees it.
-struct RunContext {
-    const common::UserList& users;
-    common::UILogger& log;
-    const automation::RunEvents& events;
-};
-
-// A stand-in for the registration that keeps its promises to the window: before each entry it
-// asks whether to stop (and stops as the real one does), then starts, logs and registers the
-// entry; the entry `fail_at` (from 0) fails with `failure` instead.
-inline void register_each(const RunContext& run, std::optional<std::size_t> fail_at = std::nullopt,
-                          const std::function<void()>& failure = nullptr) {
-    for (std::size_t i = 0; i < run.users.size(); ++i) {
-        if (run.events.stop_requested()) {
-            run.log.log("⏹ 중지 요청: " + std::to_string(i) + "/" + std::to_string(run.users.size()) +
-                        "명 등록 후 중지");
-            throw automation::StopRequested("중지 요청");
-        }
-        run.events.entry_started(i);
-        run.log.log("등록 시작: 이름='" + run.users[i].name + "', 이메일='" + run.users[i].email + "'");
-        if (fail_at == i) failure();
-        run.events.entry_registered(i);
-    }
 }
 
 inline QString q(const char* utf8) { return QString::fromUtf8(utf8); }
@@ -105,9 +73,12 @@ class WindowTest : public testing::Test {
 protected:
     std::vector<std::string> printers;  // what discovery finds
     std::vector<Box> boxes;
-    std::vector<RegisterCall> calls;
-    // What the registration does when called; by default it returns at once.
-    std::function<void(const RunContext&)> run_behaviour = [](const RunContext&) {};
+    // What the window asked the engine for, in turn.
+    std::vector<automation::RunRequest> requests;
+    // What the engine does when asked; by default every entry is stored at once.
+    std::function<automation::RunReport(const RunContext&)> run_behaviour = [](const RunContext& run) {
+        return fake_engine(run);
+    };
     std::vector<Question> questions;
     std::deque<std::string> answers;  // the buttons pressed, in turn
     std::string csv_file;             // what the file dialog gives
@@ -117,11 +88,9 @@ protected:
     ui::AppSeams recording_seams() {
         ui::AppSeams seams;
         seams.discover_printers = [this] { return printers; };
-        seams.run_register = [this](const std::string& ip, const std::string& id, const std::string& pw,
-                                    const common::UserList& users, bool headful, common::UILogger& log,
-                                    const automation::RunEvents& events) {
-            calls.push_back({ip, id, pw, users, headful});
-            run_behaviour({users, log, events});
+        seams.run_registration = [this](const automation::RunRequest& request, common::UILogger& log) {
+            requests.push_back(request);
+            return run_behaviour({request, log});
         };
         seams.show_error = [this](const std::string& title, const std::string& text) {
             boxes.push_back({"error", title, text});

@@ -85,8 +85,8 @@ TEST_P(RefreshTest, RefreshKeepsTheChoiceMade) {
     // The run goes to the printer kept.
     fill_rows({{"Kim", "kim@example.com"}});
     click("실행(등록 시작)");
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].ip, "10.0.0.2");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].printers, std::vector<std::string>{"10.0.0.2"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, RefreshTest,
