@@ -17,33 +17,11 @@
 #include "ui/app.h"
 #include "ui/event_pump.h"
 #include "ui/result_label.h"
+#include "ui/run_input.h"
 #include "ui/text_entry.h"
 #include "user_list/run_checks.h"
 
 namespace ui {
-
-struct RunInput {
-    std::string ip;
-    std::string admin_id;
-    std::string admin_pw;
-    common::UserList users;
-    std::vector<std::size_t> rows;  // the index in App::rows of each user
-    bool headful;
-};
-
-struct RunOutcome {
-    bool ok;
-    std::string title;
-    std::string text;
-};
-
-namespace {
-
-std::string count_of(std::size_t k, std::size_t n) {
-    return std::to_string(k) + "/" + std::to_string(n) + "명";
-}
-
-}  // namespace
 
 // For the length of a run the window takes no input but a stop, and it keeps painting through the
 // browser's waits.
@@ -92,31 +70,31 @@ void App::request_stop() {
 
 RunOutcome App::run(const RunInput& in) {
     RunGuard guard(*this);
+    mark_rows_before(in);
     const std::size_t n = in.users.size();
-    for (std::size_t row : in.rows) rows[row].result_label->set_result(RowResult::none);
-    results_printer_ = QString::fromStdString(in.ip);
-    progress_bar->setRange(0, static_cast<int>(n));
+    std::size_t to_send = 0;
+    for (std::size_t p = 0; p < in.printers.size(); ++p)
+        for (std::size_t i = 0; i < n; ++i) to_send += !in.skips(p, i);
+    progress_bar->setRange(0, static_cast<int>(to_send));
     progress_bar->setValue(0);
     progress_bar->setFormat(QStringLiteral("%v/%m"));
 
     std::size_t registered = 0;
-    automation::RunRequest request{.printers = {in.ip},
+    automation::RunRequest request{.printers = in.printers,
                                    .admin_id = in.admin_id,
                                    .admin_pw = in.admin_pw,
                                    .users = in.users,
-                                   .headful = in.headful};
+                                   .headful = in.headful,
+                                   .keep_going = in.keep_going,
+                                   .skip = in.skip};
     request.events.entry_started = [&](std::size_t, std::size_t i) {
         if (i < n) canvas->ensureWidgetVisible(rows[in.rows[i]].row_frame);
     };
-    request.events.entry_finished = [&](std::size_t, std::size_t i, const automation::EntryOutcome& entry) {
+    request.events.entry_finished = [&](std::size_t p, std::size_t i, const automation::EntryOutcome& entry) {
         if (i >= n) return;
-        ResultLabel* label = rows[in.rows[i]].result_label;
-        if (entry.result == automation::EntryResult::registered) {
-            label->set_result(RowResult::registered);
+        rows[in.rows[i]].result_label->set_mark(p, entry);
+        if (entry.result == automation::EntryResult::registered)
             progress_bar->setValue(static_cast<int>(++registered));
-        } else {
-            label->set_result(RowResult::failed, QString::fromStdString(entry.message));
-        }
     };
     request.events.printer_finished = [this](std::size_t, const automation::PrinterOutcome& printer) {
         if (printer.result != automation::PrinterResult::failed) return;
@@ -124,8 +102,10 @@ RunOutcome App::run(const RunInput& in) {
     };
     request.stop_requested = [this] { return stop_requested_; };
 
+    std::string targets;
+    for (const std::string& ip : in.printers) targets += (targets.empty() ? "" : ", ") + ip;
     logger.log("========== 실행 시작 ==========");
-    logger.log("대상 프린터: " + in.ip);
+    logger.log("대상 프린터: " + targets);
     logger.log("등록 인원: " + std::to_string(n) + "명");
     automation::RunReport report;
     try {
@@ -133,60 +113,111 @@ RunOutcome App::run(const RunInput& in) {
     } catch (const std::exception& e) {
         // A request that could not start: no browser on this PC.
         logger.log(std::string("❌ 오류: ") + e.what());
-        return {false, "오류", e.what()};
+        return {BoxKind::error, "오류", e.what()};
     } catch (...) {
         // Nothing in the run throws anything else; should it, it still must not end the program.
         logger.log("❌ 오류: 알 수 없는 오류");
-        return {false, "오류", "알 수 없는 오류"};
+        return {BoxKind::error, "오류", "알 수 없는 오류"};
     }
-    const automation::PrinterOutcome& printer = report.printers.at(0);
-    switch (printer.result) {
-        case automation::PrinterResult::completed:
-            logger.log("✅ 전체 완료 (로그아웃 포함)");
-            return {
-                true, "완료",
-                "등록 완료!\n프린터: " + in.ip + "\n인원: " + std::to_string(n) + "명\n로그아웃까지 완료"};
-        case automation::PrinterResult::failed:
-            return {false, printer.timed_out ? "타임아웃" : "오류", printer.failure};
-        default:
-            logger.log("⏹ 중지됨: " + count_of(registered, n) + " 등록 (로그아웃 포함)");
-            return {true, "중지",
-                    "중지되었습니다.\n등록: " + count_of(registered, n) + "\n로그아웃까지 완료"};
+    mark_rows_after(in, report);
+    update_save_results();
+    return outcome_of(in, report, logger);
+}
+
+void App::mark_rows_before(const RunInput& in) {
+    if (results_printers_ != in.printers) {
+        for (const RecipientRow& row : rows) row.result_label->clear();
+        results_printers_ = in.printers;
+    }
+    // What this run sends starts unmarked; what it skips keeps its mark.
+    for (std::size_t i = 0; i < in.users.size(); ++i) {
+        ResultLabel* label = rows[in.rows[i]].result_label;
+        std::vector<PrinterMark> marks = label->marks();
+        if (marks.size() != in.printers.size()) marks.assign(in.printers.size(), {});
+        for (std::size_t p = 0; p < in.printers.size(); ++p) {
+            marks[p].ip = in.printers[p];
+            if (!in.skips(p, i)) marks[p] = {in.printers[p], {}, false};
+        }
+        label->set_marks(std::move(marks));
+    }
+    update_save_results();
+}
+
+void App::mark_rows_after(const RunInput& in, const automation::RunReport& report) {
+    for (std::size_t p = 0; p < report.printers.size(); ++p) {
+        const automation::PrinterOutcome& printer = report.printers[p];
+        const bool stopped = printer.result == automation::PrinterResult::stopped ||
+                             printer.result == automation::PrinterResult::not_started;
+        for (std::size_t i = 0; i < printer.entries.size() && i < in.rows.size(); ++i) {
+            if (printer.entries[i].result == automation::EntryResult::not_attempted)
+                rows[in.rows[i]].result_label->set_mark(p, printer.entries[i], stopped);
+        }
     }
 }
 
 bool App::choose_rows_to_send(RunInput& in) {
+    const std::size_t printers = in.printers.size();
+    in.skip.assign(printers, std::vector<bool>(in.users.size(), false));
     std::size_t marked = 0;
-    for (std::size_t row : in.rows) marked += rows[row].result_label->result() == RowResult::registered;
+    std::size_t to_check = 0;
+    for (std::size_t row : in.rows) {
+        marked += rows[row].result_label->registered_anywhere();
+        to_check += rows[row].result_label->needs_check();
+    }
     if (marked == 0) return true;
 
-    const std::string answer = ask(
-        "확인", "이미 등록된 " + std::to_string(marked) + "명이 있습니다.\n이미 등록된 항목은 건너뛸까요?",
-        {"건너뛰기", "모두 등록", "취소"}, "건너뛰기");
+    std::string text =
+        "이미 등록된 " + std::to_string(marked) + "명이 있습니다.\n이미 등록된 항목은 건너뛸까요?";
+    if (to_check > 0) text += "\n'확인 필요' " + std::to_string(to_check) + "명은 다시 보냅니다.";
+    const std::string answer = ask("확인", text, {"건너뛰기", "모두 등록", "취소"}, "건너뛰기");
     if (answer == "모두 등록") return true;
     if (answer != "건너뛰기") return false;
-    RunInput unmarked = in;
-    unmarked.users.clear();
-    unmarked.rows.clear();
-    for (std::size_t i = 0; i < in.users.size(); ++i) {
-        if (rows[in.rows[i]].result_label->result() == RowResult::registered) continue;
-        unmarked.users.push_back(in.users[i]);
-        unmarked.rows.push_back(in.rows[i]);
+
+    // On each printer, what is stored there; the marks are those of these printers.
+    bool any_to_send = false;
+    for (std::size_t p = 0; p < printers; ++p) {
+        for (std::size_t i = 0; i < in.users.size(); ++i) {
+            in.skip[p][i] = rows[in.rows[i]].result_label->registered_on(p);
+            any_to_send = any_to_send || !in.skip[p][i];
+        }
     }
-    if (unmarked.users.empty()) {
+    if (!any_to_send) {
         show_info("완료", "등록할 새 항목이 없습니다.");
         return false;
     }
-    in = std::move(unmarked);
+    if (printers == 1) {
+        // One printer: the run is given only what it sends, as its count says.
+        RunInput unmarked = in;
+        unmarked.users.clear();
+        unmarked.rows.clear();
+        for (std::size_t i = 0; i < in.users.size(); ++i) {
+            if (in.skips(0, i)) continue;
+            unmarked.users.push_back(in.users[i]);
+            unmarked.rows.push_back(in.rows[i]);
+        }
+        unmarked.skip.clear();
+        in = std::move(unmarked);
+    }
     return true;
 }
 
 bool App::accept_duplicate_emails(const RunInput& in) {
-    const std::optional<user_list::DuplicateEmail> duplicate = user_list::first_duplicate_email(in.users);
+    // Only what is sent somewhere counts.
+    common::UserList sent;
+    std::vector<std::size_t> sent_rows;
+    for (std::size_t i = 0; i < in.users.size(); ++i) {
+        bool skipped_everywhere = !in.printers.empty();
+        for (std::size_t p = 0; p < in.printers.size(); ++p)
+            skipped_everywhere = skipped_everywhere && in.skips(p, i);
+        if (skipped_everywhere) continue;
+        sent.push_back(in.users[i]);
+        sent_rows.push_back(in.rows[i]);
+    }
+    const std::optional<user_list::DuplicateEmail> duplicate = user_list::first_duplicate_email(sent);
     if (!duplicate) return true;
     std::string numbers;
     for (std::size_t i : duplicate->indexes)
-        numbers += (numbers.empty() ? "" : ", ") + std::to_string(in.rows[i] + 1);
+        numbers += (numbers.empty() ? "" : ", ") + std::to_string(sent_rows[i] + 1);
     const std::string text =
         "같은 이메일이 두 번 이상 있습니다: " + duplicate->email + " (" + numbers + "행)\n그래도 실행할까요?";
     // A duplicate is more often a slip than a wish: Enter does not send it.
@@ -199,14 +230,16 @@ void App::on_run() {
     try {
         commit_text_input();
         Collected collected = collect_rows();
-        RunInput in{common::trim(chosen_ip().toStdString()),
-                    common::trim(admin_id_var->text().toStdString()),
-                    admin_pw_var->text().toStdString(),
-                    std::move(collected.users),
-                    std::move(collected.rows),
-                    headful_var->isChecked()};
+        RunInput in;
+        for (const QString& ip : chosen_printers()) in.printers.push_back(common::trim(ip.toStdString()));
+        in.admin_id = common::trim(admin_id_var->text().toStdString());
+        in.admin_pw = admin_pw_var->text().toStdString();
+        in.users = std::move(collected.users);
+        in.rows = std::move(collected.rows);
+        in.headful = headful_var->isChecked();
+        in.keep_going = keep_going_var->isChecked();
         if (const std::optional<std::string> problem =
-                user_list::input_problem({in.ip}, in.admin_id, in.users)) {
+                user_list::input_problem(in.printers, in.admin_id, in.users)) {
             show_error("오류", *problem);
             return;
         }
@@ -216,8 +249,10 @@ void App::on_run() {
         if (close_after_run_) {
             // Asked during the run: everything the box would say is in the log already.
             close();
-        } else if (outcome.ok) {
+        } else if (outcome.kind == BoxKind::info) {
             show_info(outcome.title, outcome.text);
+        } else if (outcome.kind == BoxKind::warning) {
+            show_warning(outcome.title, outcome.text);
         } else {
             show_error(outcome.title, outcome.text);
         }

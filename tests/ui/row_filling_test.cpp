@@ -213,7 +213,7 @@ TEST_P(CsvTest, AppendsThePeopleOrSaysWhyNot) {
     csv_file = path.toStdString();
     const std::size_t lines_before = log_messages().size();
 
-    click("CSV 불러오기");
+    click(names::csv_button);
 
     EXPECT_EQ(row_texts(*app), c.after);
     const std::vector<std::string> log = log_messages();
@@ -254,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WindowTest, ACancelledFileChoiceChangesNothing) {
     csv_file.clear();
     const QString log_before = app->log_text->toPlainText();
-    click("CSV 불러오기");
+    click(names::csv_button);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(app->log_text->toPlainText(), log_before);
     EXPECT_EQ(app->rows.size(), 1u);

@@ -11,8 +11,6 @@
 namespace ui_test {
 namespace {
 
-constexpr const char* run_text = "실행(등록 시작)";
-
 // ---- the checks, in their order ---------------------------------------------------------------
 
 struct CheckCase : test_support::NamedCase {
@@ -32,7 +30,7 @@ TEST_P(RunCheckTest, BrokenRuleShowsItsErrorAndChangesNothing) {
     if (!c.printer_chosen) app->ip_cb->setCurrentIndex(-1);
     const QString log_before = app->log_text->toPlainText();
 
-    click(run_text);
+    click(names::run_button);
 
     EXPECT_EQ(boxes, (std::vector<Box>{{"error", "오류", c.message}}));
     EXPECT_TRUE(requests.empty());
@@ -96,7 +94,7 @@ TEST_P(RunOutcomeTest, RunIsLoggedAndReported) {
     type_into(app->admin_pw_var, " pw 1 ");
     click(app->headful_var);
 
-    click(run_text);
+    click(names::run_button);
 
     ASSERT_EQ(requests.size(), 1u);
     const automation::RunRequest& call = requests[0];
@@ -120,7 +118,7 @@ TEST_P(RunOutcomeTest, RunIsLoggedAndReported) {
     // The window is ready for the next run as it was.
     EXPECT_EQ(app->rows.size(), 3u);
     EXPECT_EQ(app->admin_pw_var->text(), q(" pw 1 "));
-    EXPECT_TRUE(button(run_text)->isEnabled());
+    EXPECT_TRUE(button(names::run_button)->isEnabled());
     EXPECT_TRUE(app->rows[2].name_var->isEnabled());
 }
 
@@ -154,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WindowTest, EmptyPasswordIsAccepted) {
     fill_rows({{"Kim", "kim@example.com"}});
-    click(run_text);
+    click(names::run_button);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].admin_pw, "");
     EXPECT_EQ(requests[0].admin_id, "admin");
@@ -169,17 +167,19 @@ TEST_F(WindowTest, ClicksDuringARunDoNothingThenOrLater) {
     fill_rows({{"Kim", "kim@example.com"}});
     bool only_stop_enabled = false;
     run_behaviour = [&](const RunContext& run) {
-        only_stop_enabled = !button(run_text)->isEnabled() && !app->rows[0].name_var->isEnabled() &&
-                            !app->ip_cb->isEnabled() && !app->headful_var->isEnabled() &&
-                            !button("CSV 불러오기")->isEnabled() && button("중지")->isEnabled();
-        post_click(button(run_text));
-        post_click(button("+ 추가"));
+        only_stop_enabled =
+            !button(names::run_button)->isEnabled() && !app->rows[0].name_var->isEnabled() &&
+            !app->ip_cb->isEnabled() && !app->headful_var->isEnabled() && !app->keep_going_var->isEnabled() &&
+            !button(names::choose_printers_button)->isEnabled() && !button(names::csv_button)->isEnabled() &&
+            button(names::stop_button)->isEnabled();
+        post_click(button(names::run_button));
+        post_click(button(names::add_button));
         post_click(app->headful_var);
         run.log.log("STEP: 대기");  // the console delivers the queued events
         return fake_engine(run);
     };
 
-    click(run_text);
+    click(names::run_button);
     QApplication::processEvents();
 
     EXPECT_TRUE(only_stop_enabled);
@@ -187,8 +187,8 @@ TEST_F(WindowTest, ClicksDuringARunDoNothingThenOrLater) {
     EXPECT_EQ(app->rows.size(), 1u);
     EXPECT_TRUE(app->headful_var->isChecked());
     EXPECT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(button(run_text)->isEnabled());
-    EXPECT_FALSE(button("중지")->isEnabled());
+    EXPECT_TRUE(button(names::run_button)->isEnabled());
+    EXPECT_FALSE(button(names::stop_button)->isEnabled());
     EXPECT_TRUE(app->close());  // after the run the window closes as usual
 }
 
@@ -223,10 +223,10 @@ TEST_P(HangulTest, SyllableInCompositionIsRegistered) {
     ASSERT_EQ(name->text(), q("홍길"));  // "동" is still the IME's
 
     if (GetParam() == Press::mouse) {
-        click(run_text);
+        click(names::run_button);
     } else {
         // A screen reader presses the button without moving the focus out of the entry.
-        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button(run_text));
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button(names::run_button));
         face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         ASSERT_TRUE(wait_until([this] { return !requests.empty(); }));  // the press is animated
         ASSERT_TRUE(name->hasFocus());

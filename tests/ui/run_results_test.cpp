@@ -17,9 +17,8 @@
 namespace ui_test {
 namespace {
 
-constexpr const char* run_text = "실행(등록 시작)";
-constexpr const char* stored = "✅ 등록됨";
-constexpr const char* failed = "❌ 실패";
+constexpr const char* stored = ui::ResultLabel::registered_text;
+constexpr const char* failed = ui::ResultLabel::failed_text;
 
 using Results = std::vector<std::string>;
 
@@ -49,7 +48,7 @@ TEST_F(WindowTest, ProgressAndResultsFollowTheRun) {
         return fake_engine(run, {.entry = look, .after_entry = look});
     };
 
-    click(run_text);
+    click(names::run_button);
 
     EXPECT_EQ(seen, (std::vector<std::string>{"0/3 ", "1/3 ✅ 등록됨", "1/3 ", "2/3 ✅ 등록됨", "2/3 ",
                                               "3/3 ✅ 등록됨"}));
@@ -61,7 +60,7 @@ TEST_F(WindowTest, ProgressAndResultsFollowTheRun) {
 }
 
 TEST_F(WindowTest, TheRowBeingRegisteredIsScrolledIntoView) {
-    for (int i = 0; i < 14; ++i) click("+ 추가");
+    for (int i = 0; i < 14; ++i) click(names::add_button);
     for (ui::RecipientRow& row : app->rows) {
         const std::string n = row.idx_label->text().toStdString();
         type_into(row.name_var, ("user" + n).c_str());
@@ -85,7 +84,7 @@ TEST_F(WindowTest, TheRowBeingRegisteredIsScrolledIntoView) {
         return fake_engine(run);
     };
 
-    click(run_text);
+    click(names::run_button);
 
     EXPECT_EQ(shown, (std::vector<bool>{true, true}));
 }
@@ -103,7 +102,7 @@ TEST_P(RunFailureTest, MarksTheRowBeingRegistered) {
     fill_rows(five);
     run_behaviour = [&c](const RunContext& run) { return fake_engine(run, c.printers); };
 
-    click(run_text);
+    click(names::run_button);
 
     EXPECT_EQ(results(), c.results);
     EXPECT_EQ(boxes, std::vector<Box>{c.box});
@@ -155,7 +154,7 @@ TEST_F(WindowTest, EditingARowOrChoosingAnotherPrinterClearsResults) {
     open_window();
     fill_rows(
         {{"a", "a@example.com"}, {"b", "b@example.com"}, {"c", "c@example.com"}, {"d", "d@example.com"}});
-    click(run_text);
+    click(names::run_button);
     ASSERT_EQ(results(), (Results{stored, stored, stored, stored}));
 
     type_into(app->rows[1].email_var, "b2@example.com");
@@ -166,15 +165,15 @@ TEST_F(WindowTest, EditingARowOrChoosingAnotherPrinterClearsResults) {
 
     // Deleting a row renumbers the others; their results stay, under their new numbers.
     click(app->rows[0].sel_var);
-    click("선택행 삭제");
+    click(names::remove_button);
     EXPECT_EQ(results(), (Results{"", "", stored}));
     EXPECT_EQ(app->rows[2].result_label->accessibleName(), q("결과 3"));
 
-    click("IP 새로고침");  // the same printer stays chosen
+    click(names::refresh_button);  // the same printer stays chosen
     EXPECT_EQ(results(), (Results{"", "", stored}));
 
     QTest::keyClick(app->ip_cb, Qt::Key_Down);
-    ASSERT_EQ(app->chosen_ip(), q("10.0.0.2"));
+    ASSERT_EQ(app->chosen_printers(), QStringList{"10.0.0.2"});
     EXPECT_EQ(results(), (Results{"", "", ""}));
 }
 
@@ -189,7 +188,7 @@ protected:
         run_behaviour = [](const RunContext& run) {
             return fake_engine(run, third_fails([] { throw browser::TimeoutError(timeout_text); }));
         };
-        click(run_text);
+        click(names::run_button);
         ASSERT_EQ(results(), (Results{stored, stored, failed, "", ""}));
         run_behaviour = [](const RunContext& run) { return fake_engine(run); };
         boxes.clear();
@@ -216,7 +215,7 @@ TEST_P(SkipQuestionTest, AsksBeforeAnythingIsLogged) {
     answers = {c.answer};
     const std::size_t lines_before = log_messages().size();
 
-    click(run_text);
+    click(names::run_button);
 
     EXPECT_EQ(questions, std::vector<Question>{skip_question});
     EXPECT_EQ(results(), c.results);
@@ -255,11 +254,11 @@ TEST_F(ReRunTest, NothingNewToSendStartsNothing) {
     for (std::size_t i = 2; i < 5; ++i) {
         click(app->rows[i].sel_var);
     }
-    click("선택행 삭제");
+    click(names::remove_button);
     answers = {"건너뛰기"};
     const std::size_t lines_before = log_messages().size();
 
-    click(run_text);
+    click(names::run_button);
 
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0].text, "이미 등록된 2명이 있습니다.\n이미 등록된 항목은 건너뛸까요?");
@@ -270,7 +269,7 @@ TEST_F(ReRunTest, NothingNewToSendStartsNothing) {
 
 TEST_F(ReRunTest, TheChecksComeFirst) {
     type_into(app->rows[3].email_var, "user4.example.com");
-    click(run_text);
+    click(names::run_button);
     EXPECT_TRUE(questions.empty());
     EXPECT_EQ(boxes, (std::vector<Box>{{"error", "오류", "이메일이 이상합니다: user4.example.com"}}));
     EXPECT_TRUE(requests.empty());
@@ -302,7 +301,7 @@ TEST_P(DuplicateTest, AsksBeforeStarting) {
     answers.assign(c.answers.begin(), c.answers.end());
     const std::size_t lines_before = log_messages().size();
 
-    click(run_text);
+    click(names::run_button);
 
     EXPECT_EQ(questions, c.questions);
     if (c.sent.empty()) {
@@ -324,14 +323,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ReRunTest, OnlyTheRowsToBeSentCountAsDuplicates) {
     type_into(app->rows[3].email_var, "USER1@example.com");  // the same as the stored row 1
     answers = {"건너뛰기"};
-    click(run_text);
+    click(names::run_button);
     EXPECT_EQ(questions, std::vector<Question>{skip_question});
     ASSERT_EQ(requests.size(), 1u);
 
     requests.clear();
     questions.clear();
     answers = {"모두 등록", "아니요"};
-    click(run_text);
+    click(names::run_button);
     ASSERT_EQ(questions.size(), 2u);
     EXPECT_EQ(questions[1].text,
               "같은 이메일이 두 번 이상 있습니다: user1@example.com (1, 4행)\n그래도 실행할까요?");
@@ -340,7 +339,7 @@ TEST_F(ReRunTest, OnlyTheRowsToBeSentCountAsDuplicates) {
 
 TEST_F(WindowTest, DuplicatesAreAskedAfterTheChecks) {
     fill_rows({{"Kim", "kim@example.com"}, {"", "kim@example.com"}});
-    click(run_text);
+    click(names::run_button);
     EXPECT_TRUE(questions.empty());
     EXPECT_EQ(boxes, (std::vector<Box>{{"error", "오류", "이름이 비어있는 항목이 있습니다."}}));
 }
@@ -374,14 +373,15 @@ TEST_P(StopTest, StopsBeforeTheNextEntryWithoutABoxDuringTheRun) {
         const automation::RunReport report =
             fake_engine(run, {.after_entry = [&](std::size_t, std::size_t i) {
                             if (i != 1) return;
-                            for (Request request : c.requests) make_request(*app, request, button("중지"));
+                            for (Request request : c.requests)
+                                make_request(*app, request, button(names::stop_button));
                             run.log.log("클릭: 새로 고침 (force)");  // the console delivers them
                         }});
         boxes_during_run = !boxes.empty();
         return report;
     };
 
-    click(run_text);
+    click(names::run_button);
     QApplication::processEvents();
 
     EXPECT_FALSE(boxes_during_run);
@@ -402,8 +402,8 @@ TEST_P(StopTest, StopsBeforeTheNextEntryWithoutABoxDuringTheRun) {
         EXPECT_EQ(boxes,
                   (std::vector<Box>{{"info", "중지", "중지되었습니다.\n등록: 2/5명\n로그아웃까지 완료"}}));
         EXPECT_TRUE(app->isVisible());
-        EXPECT_FALSE(button("중지")->isEnabled());
-        EXPECT_TRUE(button(run_text)->isEnabled());
+        EXPECT_FALSE(button(names::stop_button)->isEnabled());
+        EXPECT_TRUE(button(names::run_button)->isEnabled());
     }
 }
 
@@ -430,7 +430,7 @@ TEST_F(WindowTest, ClosingDuringTheLastEntryClosesOnceTheRunHasEnded) {
                            }});
     };
 
-    click(run_text);
+    click(names::run_button);
 
     EXPECT_TRUE(boxes.empty());
     EXPECT_FALSE(app->isVisible());
@@ -441,15 +441,15 @@ TEST_F(WindowTest, ClosingDuringTheLastEntryClosesOnceTheRunHasEnded) {
 
 TEST_F(WindowTest, StopIsEnabledOnlyDuringARun) {
     fill_rows({{"Kim", "kim@example.com"}});
-    EXPECT_FALSE(button("중지")->isEnabled());
+    EXPECT_FALSE(button(names::stop_button)->isEnabled());
     bool enabled_during_run = false;
     run_behaviour = [&](const RunContext& run) {
-        enabled_during_run = button("중지")->isEnabled();
+        enabled_during_run = button(names::stop_button)->isEnabled();
         return fake_engine(run);
     };
-    click(run_text);
+    click(names::run_button);
     EXPECT_TRUE(enabled_during_run);
-    EXPECT_FALSE(button("중지")->isEnabled());
+    EXPECT_FALSE(button(names::stop_button)->isEnabled());
 }
 
 // ---- what screen readers find -----------------------------------------------------------------
@@ -467,7 +467,7 @@ TEST_F(WindowTest, ResultsAndProgressAreNamedForScreenReaders) {
     run_behaviour = [](const RunContext& run) {
         return fake_engine(run, third_fails([] { throw std::runtime_error("이메일 입력 실패"); }));
     };
-    click(run_text);
+    click(names::run_button);
 
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(app.get());
     const Results shown{stored, stored, failed, "", ""};

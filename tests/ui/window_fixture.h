@@ -21,11 +21,14 @@
 #include "ui/console_pane.h"
 #include "ui/result_label.h"
 #include "ui/text_entry.h"
+#include "ui/widget_names.h"
 
 namespace ui_test {
 
+namespace names = ui::widget_names;
+
 struct Box {
-    std::string kind;  // "error" or "info"
+    std::string kind;  // "error", "warning" or "info"
     std::string title;
     std::string text;
     bool operator==(const Box&) const = default;
@@ -80,8 +83,14 @@ protected:
         return fake_engine(run);
     };
     std::vector<Question> questions;
-    std::deque<std::string> answers;  // the buttons pressed, in turn
-    std::string csv_file;             // what the file dialog gives
+    std::deque<std::string> answers;         // the buttons pressed, in turn
+    std::string csv_file;                    // what the file dialog gives
+    std::string receipt_file;                // what the save dialog gives
+    std::vector<std::string> receipt_names;  // the names it offered
+    // What the "프린터 선택" dialog gives; what it was offered and had ticked.
+    std::optional<std::vector<std::string>> printer_choice;
+    std::vector<std::string> printers_offered;
+    std::vector<std::string> printers_ticked;
     std::unique_ptr<ui::App> app;
 
     // Seams that record what the window shows and asks for.
@@ -94,6 +103,9 @@ protected:
         };
         seams.show_error = [this](const std::string& title, const std::string& text) {
             boxes.push_back({"error", title, text});
+        };
+        seams.show_warning = [this](const std::string& title, const std::string& text) {
+            boxes.push_back({"warning", title, text});
         };
         seams.show_info = [this](const std::string& title, const std::string& text) {
             boxes.push_back({"info", title, text});
@@ -110,6 +122,16 @@ protected:
             return answer;
         };
         seams.choose_csv_file = [this] { return csv_file; };
+        seams.choose_receipt_file = [this](const std::string& default_name) {
+            receipt_names.push_back(default_name);
+            return receipt_file;
+        };
+        seams.choose_printers = [this](const std::vector<std::string>& offered,
+                                       const std::vector<std::string>& ticked) {
+            printers_offered = offered;
+            printers_ticked = ticked;
+            return printer_choice;
+        };
         return seams;
     }
 
@@ -124,14 +146,16 @@ protected:
 
     void SetUp() override { open_window(); }
 
-    QPushButton* button(const char* text) const {
-        for (QPushButton* b : app->findChildren<QPushButton*>())
-            if (b->text() == q(text)) return b;
-        ADD_FAILURE() << "no button " << text;
-        return nullptr;
+    // A control of the window by its object name (ui::widget_names).
+    template <typename Widget = QPushButton>
+    Widget* find(const char* name) const {
+        auto* found = app->findChild<Widget*>(QString::fromUtf8(name));
+        if (!found) ADD_FAILURE() << "no control " << name;
+        return found;
     }
+    QPushButton* button(const char* name) const { return find<QPushButton>(name); }
 
-    void click(const char* button_text) { QTest::mouseClick(button(button_text), Qt::LeftButton); }
+    void click(const char* button_name) { QTest::mouseClick(button(button_name), Qt::LeftButton); }
     void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
 
     // Replaces what the entry holds by typing, as a user would: Hangul arrives from the input
@@ -152,12 +176,21 @@ protected:
         }
     }
 
+    // Runs again, every entry stored this time, answering the question about the rows stored
+    // already with `answer`.
+    void run_again_answering(const char* answer) {
+        boxes.clear();
+        run_behaviour = [](const RunContext& run) { return fake_engine(run); };
+        answers = {answer};
+        click(names::run_button);
+    }
+
     // Lets the event loop run until `done` holds, for at most five seconds.
     static bool wait_until(const std::function<bool()>& done) { return QTest::qWaitFor(done, 5000); }
 
     // Makes the window hold exactly these rows (name, e-mail), typed in.
     void fill_rows(const std::vector<std::pair<const char*, const char*>>& values) {
-        while (app->rows.size() < values.size()) click("+ 추가");
+        while (app->rows.size() < values.size()) click(names::add_button);
         for (std::size_t i = 0; i < values.size(); ++i) {
             type_into(app->rows[i].name_var, values[i].first);
             type_into(app->rows[i].email_var, values[i].second);

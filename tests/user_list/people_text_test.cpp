@@ -54,6 +54,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"Kim", "kim@example.com"}, {"name", "email"}}},
         ParseCase{"header_with_other_words_is_a_person", "이름,이메일 주소", {{"이름", "이메일 주소"}}},
         ParseCase{"header_only", "이름,이메일\n", {}},
+        ParseCase{
+            "header_names_its_columns_anywhere",
+            "행,이름,이메일,프린터\r\n1,Kim,kim@example.com,10.0.0.1\r\n2,Lee,lee@example.com,10.0.0.1\r\n",
+            kim_and_lee},
+        ParseCase{"header_with_the_email_first", "E-mail;Name\nkim@example.com;Kim\nlee@example.com;Lee",
+                  kim_and_lee},
+        ParseCase{"line_short_of_the_headers_columns", "번호,이름,이메일\n1,Kim\n2", {{"Kim", ""}}},
         ParseCase{"blank_lines", "\n\nKim,kim@example.com\n   \n\n\t\nLee,lee@example.com\n\n", kim_and_lee},
         ParseCase{"separators_only", ",\n;;\n\t\t\nKim,kim@example.com\n\"\",\"\"\nLee,lee@example.com",
                   kim_and_lee},
