@@ -19,6 +19,10 @@ std::optional<SystemBrowser> find_system_browser();
 // locations of Edge and Chrome; elsewhere the usual Linux paths (for development and tests).
 const std::vector<SystemBrowser>& system_browser_candidates();
 
+// What a run fails with when none of the candidates is installed.
+inline constexpr char no_browser_text[] =
+    "이 PC에서 Edge 또는 Chrome을 찾지 못했습니다.\nEdge/Chrome 설치 후 다시 실행하세요.";
+
 // The first candidate whose path exists; only existence is tested.
 std::optional<SystemBrowser> first_existing_browser(const std::vector<SystemBrowser>& candidates);
 

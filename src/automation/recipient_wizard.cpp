@@ -129,7 +129,7 @@ std::optional<browser::Locator> last_usable_text_field(const browser::FrameLocat
 }  // namespace
 
 void add_email_recipient(const browser::FrameLocator& work_frame, common::UILogger& log,
-                         const std::string& entry_name, const std::string& email) {
+                         const std::string& entry_name, const std::string& email, bool* confirm_clicked) {
     log.log("등록 시작: 이름='" + entry_name + "', 이메일='" + email + "'");
     safe_click(work_frame.get_by_role("link", "사용자 추가"), log, "사용자 추가", true, wizard_click_ms);
 
@@ -156,7 +156,11 @@ void add_email_recipient(const browser::FrameLocator& work_frame, common::UILogg
     // Only some models have one more page before the confirmation; the page shows which it is.
     if (probe_page_after_email(work_frame, extra_step_ms) == PageAfterEmail::extra_page)
         try_step([&] { safe_click(next_button(work_frame), log, "다음(추가 STEP)", true, extra_step_ms); });
-    safe_click(confirm_button(work_frame), log, "확인(등록 완료)", true, wizard_click_ms);
+    // Awaited first, as safe_click would: "확인" tried is what may have stored the entry.
+    const browser::Locator confirm = confirm_button(work_frame);
+    confirm.wait_for({.timeout_ms = wizard_click_ms});
+    if (confirm_clicked) *confirm_clicked = true;
+    safe_click(confirm, log, "확인(등록 완료)", true, wizard_click_ms);
     wait_addressbook_ready(work_frame, log, timeouts::addressbook_ready);
 }
 

@@ -4,6 +4,8 @@
 // several one after another (each a whole run of its own: its own browser, login, entries and
 // logout), optionally past a failed entry, with a stop asked before each entry and events per
 // printer and entry. The window, the console program and the tests all build a RunRequest.
+// Every member below is initialised, so that a value can be built by naming only what differs
+// (designated initialisers, as browser::LaunchOptions).
 
 #include <chrono>
 #include <cstddef>
@@ -28,7 +30,9 @@ enum class EntryResult {
 
 struct EntryOutcome {
     EntryResult result = EntryResult::not_attempted;
-    std::string message;  // the failure's text for failed and unknown
+    std::string message{};  // the failure's text for failed and unknown
+    // When the result became known: registered, failed and unknown only.
+    std::chrono::system_clock::time_point at{};
 };
 
 enum class PrinterResult {
@@ -39,46 +43,60 @@ enum class PrinterResult {
 };
 
 struct PrinterOutcome {
-    std::string ip;
+    std::string ip{};
     PrinterResult result = PrinterResult::not_started;
-    std::string failure;                // the text of the failure that ended its run
-    bool timed_out = false;             // that failure was a time-out
-    std::exception_ptr error;           // that failure itself, to pass on unchanged
-    std::vector<EntryOutcome> entries;  // one per entry of the request's users
+    std::string failure{};                // the text of the failure that ended its run
+    bool timed_out = false;               // that failure was a time-out
+    std::exception_ptr error{};           // that failure itself, to pass on unchanged
+    std::vector<EntryOutcome> entries{};  // one per entry of the request's users
 };
 
 struct RunReport {
-    std::chrono::system_clock::time_point started;
-    std::chrono::system_clock::time_point ended;
-    std::vector<PrinterOutcome> printers;  // in the request's order
+    std::chrono::system_clock::time_point started{};
+    std::chrono::system_clock::time_point ended{};
+    std::vector<PrinterOutcome> printers{};  // in the request's order
 };
 
 // What a front end follows a run by; every member may be empty. `printer` indexes the request's
 // printers, `entry` its users. Called on the run's thread.
 struct RunEvents {
-    std::function<void(std::size_t printer)> printer_started;
-    std::function<void(std::size_t printer, std::size_t entry)> entry_started;
-    std::function<void(std::size_t printer, std::size_t entry, const EntryOutcome& outcome)> entry_finished;
-    std::function<void(std::size_t printer, const PrinterOutcome& outcome)> printer_finished;
+    std::function<void(std::size_t printer)> printer_started{};
+    std::function<void(std::size_t printer, std::size_t entry)> entry_started{};
+    std::function<void(std::size_t printer, std::size_t entry, const EntryOutcome& outcome)> entry_finished{};
+    std::function<void(std::size_t printer, const PrinterOutcome& outcome)> printer_finished{};
 };
 
 struct RunRequest {
-    std::vector<std::string> printers;  // each the host of the printer's URL, a port allowed
-    std::string admin_id;
-    std::string admin_pw;  // typed into the printer's login form only
-    common::UserList users;
+    std::vector<std::string> printers{};  // each the host of the printer's URL, a port allowed
+    std::string admin_id{};
+    std::string admin_pw{};  // typed into the printer's login form only
+    common::UserList users{};
     bool headful = true;
     // Past a failed entry: back to the list by logging in again, then the next entry.
     bool keep_going = false;
     // skip[p][i]: entry i is on printer p already and is not sent there; empty or short: none.
-    std::vector<std::vector<bool>> skip;
-    RunEvents events;
+    std::vector<std::vector<bool>> skip{};
+    RunEvents events{};
     // Asked before each entry; true ends the current printer's run logged out, and no further
     // printer starts.
-    std::function<bool()> stop_requested;
+    std::function<bool()> stop_requested{};
     // The browsers looked for; empty: this PC's (system_browser_candidates()).
-    std::vector<SystemBrowser> browsers;
+    std::vector<SystemBrowser> browsers{};
 };
+
+// The entries that are on the printer when its run has ended: registered now or skipped as
+// registered before.
+std::size_t entries_on_printer(const PrinterOutcome& outcome);
+
+// One line on how a printer's run ended, for the end of a run over several:
+// "{ip}: {k}/{n}명 등록", "{ip}: 실패 — {reason}" or "{ip}: 중지로 시작 안 함".
+std::string printer_summary(const PrinterOutcome& outcome);
+
+// The failure's text; "알 수 없는 오류" for what is no std::exception.
+std::string failure_text(const std::exception_ptr& failure);
+
+// Marks `outcome` failed by `failure`: its text, whether it was a time-out, and the failure itself.
+void set_failure(PrinterOutcome& outcome, const std::exception_ptr& failure);
 
 // Never throws for a printer's failure: each printer's outcome is in the report. Fails only for a
 // request that cannot start (no printers, no users, no browser installed).

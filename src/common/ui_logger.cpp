@@ -2,28 +2,14 @@
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <utility>
+
+#include "common/local_time.h"
 
 namespace common {
 
-namespace {
-
-std::tm local_now() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-#ifdef _WIN32
-    localtime_s(&tm, &now);
-#else
-    localtime_r(&now, &tm);
-#endif
-    return tm;
-}
-
-}  // namespace
-
 std::string format_log_line(const std::string& msg) {
-    const std::tm tm = local_now();
+    const std::tm tm = local_time(std::chrono::system_clock::now());
     char stamp[16];
     std::snprintf(stamp, sizeof stamp, "[%02d:%02d:%02d] ", tm.tm_hour, tm.tm_min, tm.tm_sec);
     return stamp + msg;

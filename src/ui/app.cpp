@@ -13,9 +13,9 @@
 #include <QScrollArea>
 #include <QStringList>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
-#include "automation/registration.h"
 #include "common/text.h"
 #include "platform/printer_discovery.h"
 #include "ui/cells.h"
@@ -24,6 +24,7 @@
 #include "ui/result_label.h"
 #include "ui/star_password_style.h"
 #include "ui/text_entry.h"
+#include "ui/widget_names.h"
 
 namespace ui {
 
@@ -33,13 +34,7 @@ QString qs(const char* utf8) { return QString::fromUtf8(utf8); }
 
 AppSeams with_defaults(AppSeams seams) {
     if (!seams.discover_printers) seams.discover_printers = platform::get_installed_printer_ips;
-    if (!seams.run_register) {
-        seams.run_register = [](const std::string& ip, const std::string& admin_id,
-                                const std::string& admin_pw, const common::UserList& users, bool headful,
-                                common::UILogger& log, const automation::RunEvents& events) {
-            automation::run_register(ip, admin_id, admin_pw, users, headful, log, events);
-        };
-    }
+    if (!seams.run_registration) seams.run_registration = automation::run_registration;
     return seams;
 }
 
@@ -50,6 +45,12 @@ QLabel* label_for(QWidget* input, const char* text) {
     auto* label = new QLabel(qs(text), input->parentWidget());
     label->setBuddy(input);
     return label;
+}
+
+QPushButton* named_button(const char* text, const char* name, QWidget* parent) {
+    auto* button = new QPushButton(qs(text), parent);
+    button->setObjectName(name);
+    return button;
 }
 
 QLabel* header_label(QWidget* header, const char* text, int width, Qt::Alignment alignment = Qt::AlignLeft) {
@@ -95,30 +96,42 @@ QWidget* App::build_top_bar() {
     QHBoxLayout* cells = padded_row(bar, 10, 10, 10, 10);
 
     ip_cb = new QComboBox(bar);
+    ip_cb->setObjectName(widget_names::ip_cb);
     ip_var = ip_cb;
     ip_cb->setEditable(false);
     ip_cb->setMinimumContentsLength(28);
     ip_cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     ip_cb->setAccessibleName(qs("프린터 IP"));
-    connect(ip_cb, &QComboBox::activated, this, [this] { clear_results_of_another_printer(); });
+    connect(ip_cb, &QComboBox::activated, this, [this] {
+        several_printers_.clear();  // a printer of the list picked: one printer again
+        clear_results_of_other_printers();
+    });
 
-    refresh_button_ = new QPushButton(qs("IP 새로고침"), bar);
+    refresh_button_ = named_button("IP 새로고침", widget_names::refresh_button, bar);
     connect(refresh_button_, &QPushButton::clicked, this, [this] { refresh_ips(); });
+    choose_printers_button_ = named_button("프린터 선택…", widget_names::choose_printers_button, bar);
+    connect(choose_printers_button_, &QPushButton::clicked, this, [this] { choose_printers(); });
 
     admin_id_var = new TextEntry(12, bar);
+    admin_id_var->setObjectName(widget_names::admin_id_var);
     admin_id_var->setText(QStringLiteral("admin"));
     admin_id_var->setAccessibleName(qs("관리자 ID"));
 
     admin_pw_var = new TextEntry(12, bar);
+    admin_pw_var->setObjectName(widget_names::admin_pw_var);
     admin_pw_var->setEchoMode(QLineEdit::Password);
     auto* stars = new StarPasswordStyle;
     stars->setParent(admin_pw_var);
     admin_pw_var->setStyle(stars);
     admin_pw_var->setAccessibleName(qs("관리자 PW"));
 
-    add_cells(*cells, {{label_for(ip_cb, "프린터 IP (설치된 포트에서 자동 수집)")},
+    // The label gives way first when the bar is narrower than its row: it wraps.
+    QLabel* ip_label = label_for(ip_cb, "프린터 IP (설치된 포트에서 자동 수집)");
+    ip_label->setWordWrap(true);
+    add_cells(*cells, {{ip_label},
                        {ip_cb, 8, 8},
-                       {refresh_button_, 6, 6},
+                       {refresh_button_, 6, 0},
+                       {choose_printers_button_, 6, 6},
                        {label_for(admin_id_var, "관리자 ID")},
                        {admin_id_var, 6, 6},
                        {label_for(admin_pw_var, "관리자 PW")},
@@ -134,13 +147,18 @@ QWidget* App::build_middle_bar() {
     cells->addWidget(new QLabel(qs("등록 사용자 (번호는 GUI 표시용)"), bar));
     cells->addStretch(1);
 
-    csv_button_ = new QPushButton(qs("CSV 불러오기"), bar);
+    save_results_button_ = named_button("결과 저장", widget_names::save_results_button, bar);
+    save_results_button_->setEnabled(false);  // until a run has given a row a result
+    connect(save_results_button_, &QPushButton::clicked, this, [this] { save_results(); });
+    csv_button_ = named_button("CSV 불러오기", widget_names::csv_button, bar);
     connect(csv_button_, &QPushButton::clicked, this, [this] { import_csv(); });
-    add_button_ = new QPushButton(qs("+ 추가"), bar);
+    add_button_ = named_button("+ 추가", widget_names::add_button, bar);
     connect(add_button_, &QPushButton::clicked, this, [this] { add_row(); });
-    remove_button_ = new QPushButton(qs("선택행 삭제"), bar);
+    remove_button_ = named_button("선택행 삭제", widget_names::remove_button, bar);
     connect(remove_button_, &QPushButton::clicked, this, [this] { remove_selected_rows(); });
-    add_cells(*cells, {{csv_button_, 4, 4}, {add_button_, 4, 4}, {remove_button_, 4, 4}});
+    add_cells(
+        *cells,
+        {{save_results_button_, 4, 4}, {csv_button_, 4, 4}, {add_button_, 4, 4}, {remove_button_, 4, 4}});
     run_disables_.push_back(bar);
     return bar;
 }
@@ -150,6 +168,7 @@ QWidget* App::build_list_area() {
     QVBoxLayout* box = padded_column(area, 10, 6, 10, 0);
 
     canvas = new QScrollArea(area);
+    canvas->setObjectName(widget_names::canvas);
     canvas->setFrameShape(QFrame::NoFrame);
     canvas->setFixedHeight(230);
     canvas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -160,6 +179,7 @@ QWidget* App::build_list_area() {
     canvas->setWidgetResizable(true);
 
     inner = new QWidget;
+    inner->setObjectName(widget_names::inner);
     rows_layout_ = padded_column(inner, 0, 0, 0, 0);
 
     columns_ = list_columns();
@@ -187,6 +207,7 @@ QWidget* App::build_console() {
     auto* group = new QGroupBox(qs("콘솔(진행/에러/디버그 로그)"), outer);
     QVBoxLayout* inside = padded_column(group, 10, 10, 10, 10);
     log_text = new ConsolePane(12, group);
+    log_text->setObjectName(widget_names::log_text);
     log_text->setAccessibleName(qs("콘솔"));
     inside->addWidget(log_text);
     around->addWidget(group);
@@ -197,26 +218,33 @@ QWidget* App::build_bottom_bar() {
     auto* bar = new QWidget;
     QHBoxLayout* cells = padded_row(bar, 10, 10, 10, 10);
     headful_var = new QCheckBox(qs("브라우저 표시(Headful)"), bar);
+    headful_var->setObjectName(widget_names::headful_var);
     headful_var->setChecked(true);
     headful_var->setAccessibleName(headful_var->text());
+    keep_going_var = new QCheckBox(qs("실패해도 계속"), bar);
+    keep_going_var->setObjectName(widget_names::keep_going_var);
+    keep_going_var->setAccessibleName(keep_going_var->text());
 
     progress_bar = new QProgressBar(bar);
+    progress_bar->setObjectName(widget_names::progress_bar);
     progress_bar->setAccessibleName(qs("진행"));
     progress_bar->setRange(0, 1);
     progress_bar->setValue(0);
     progress_bar->setFormat(QString());  // no count before the first run
 
-    stop_button_ = new QPushButton(qs("중지"), bar);
+    stop_button_ = named_button("중지", widget_names::stop_button, bar);
     stop_button_->setEnabled(false);
     connect(stop_button_, &QPushButton::clicked, this, [this] { request_stop(); });
-    run_button_ = new QPushButton(qs("실행(등록 시작)"), bar);
+    run_button_ = named_button("실행(등록 시작)", widget_names::run_button, bar);
     connect(run_button_, &QPushButton::clicked, this, [this] { on_run(); });
 
     cells->addWidget(headful_var);
     cells->addSpacing(12);
+    cells->addWidget(keep_going_var);
+    cells->addSpacing(12);
     cells->addWidget(progress_bar, 1);
     add_cells(*cells, {{stop_button_, 12, 6}, {run_button_}});
-    run_disables_.insert(run_disables_.end(), {headful_var, run_button_});
+    run_disables_.insert(run_disables_.end(), {headful_var, keep_going_var, run_button_});
     return bar;
 }
 
@@ -224,7 +252,7 @@ void App::refresh_ips() {
     std::vector<std::string> ips = seams_.discover_printers();
     if (ips.empty()) ips.emplace_back(fallback_printer_ip);
 
-    const QString chosen = chosen_ip();
+    const QStringList chosen = chosen_printers();
     QStringList choices;
     for (const std::string& ip : ips) choices << QString::fromStdString(ip);
     ip_cb->clear();
@@ -233,15 +261,16 @@ void App::refresh_ips() {
         ip_cb->setCurrentIndex(0);
     } else {
         // A choice once made stays, even one the new list lacks: it is shown until another is picked.
-        ip_cb->setPlaceholderText(chosen);
-        ip_cb->setCurrentIndex(static_cast<int>(choices.indexOf(chosen)));
+        show_chosen_printers(chosen);
     }
     logger.log("IP 목록 로드: " + choices.join(QStringLiteral(", ")).toStdString());
-    clear_results_of_another_printer();
+    clear_results_of_other_printers();
 }
 
-QString App::chosen_ip() const {
-    return ip_cb->currentIndex() >= 0 ? ip_cb->currentText() : ip_cb->placeholderText();
+QStringList App::chosen_printers() const {
+    if (!several_printers_.isEmpty()) return several_printers_;
+    const QString one = ip_cb->currentIndex() >= 0 ? ip_cb->currentText() : ip_cb->placeholderText();
+    return one.isEmpty() ? QStringList() : QStringList{one};
 }
 
 void App::add_row() {
@@ -259,6 +288,8 @@ void App::append_row() {
         entry->on_paste_lines = [this, frame = row.row_frame](const QString& text) {
             paste_people(frame, text);
         };
+        // After the row's own handler has cleared its result.
+        connect(entry, &QLineEdit::textChanged, this, [this] { update_save_results(); });
     }
     rows.push_back(row);
 }
@@ -282,6 +313,7 @@ void App::remove_selected_rows() {
     rows = std::move(kept);
     renumber_rows();
     update_tab_order();
+    update_save_results();
 }
 
 common::UserList App::collect_users() const { return collect_rows().users; }
@@ -298,22 +330,30 @@ App::Collected App::collect_rows() const {
     return collected;
 }
 
-void App::clear_results_of_another_printer() {
-    // A mark says "stored on this printer"; for any other it says nothing.
-    if (results_printer_.isEmpty() ||
-        common::trim(chosen_ip().toStdString()) == results_printer_.toStdString())
-        return;
-    for (const RecipientRow& row : rows) row.result_label->set_result(RowResult::none);
-    results_printer_.clear();
+void App::clear_results_of_other_printers() {
+    // A mark says "stored on these printers"; for any other choice it says nothing.
+    std::vector<std::string> chosen;
+    for (const QString& ip : chosen_printers()) chosen.push_back(common::trim(ip.toStdString()));
+    if (results_printers_.empty() || chosen == results_printers_) return;
+    for (const RecipientRow& row : rows) row.result_label->clear();
+    results_printers_.clear();
+    update_save_results();
+}
+
+void App::update_save_results() {
+    const bool any = std::any_of(rows.begin(), rows.end(),
+                                 [](const RecipientRow& row) { return row.result_label->attempted(); });
+    save_results_button_->setEnabled(any);
 }
 
 void App::update_tab_order() {
     if (run_button_ == nullptr) return;  // still being built
-    std::vector<QWidget*> order{ip_cb,       refresh_button_, admin_id_var,  admin_pw_var,
-                                csv_button_, add_button_,     remove_button_};
+    std::vector<QWidget*> order{ip_cb,        refresh_button_, choose_printers_button_,
+                                admin_id_var, admin_pw_var,    save_results_button_,
+                                csv_button_,  add_button_,     remove_button_};
     for (const RecipientRow& row : rows)
         order.insert(order.end(), {row.sel_var, row.name_var, row.email_var});
-    order.insert(order.end(), {log_text, headful_var, stop_button_, run_button_});
+    order.insert(order.end(), {log_text, headful_var, keep_going_var, stop_button_, run_button_});
     for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -334,6 +374,11 @@ void App::commit_text_input() {
 void App::show_error(const std::string& title, const std::string& text) {
     if (seams_.show_error) return seams_.show_error(title, text);
     QMessageBox::critical(this, QString::fromStdString(title), QString::fromStdString(text));
+}
+
+void App::show_warning(const std::string& title, const std::string& text) {
+    if (seams_.show_warning) return seams_.show_warning(title, text);
+    QMessageBox::warning(this, QString::fromStdString(title), QString::fromStdString(text));
 }
 
 void App::show_info(const std::string& title, const std::string& text) {

@@ -2,12 +2,14 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "automation/registration.h"
+#include "automation/run_engine.h"
 #include "common/ui_logger.h"
 #include "common/user_entry.h"
 #include "ui/list_columns.h"
@@ -35,9 +37,7 @@ inline constexpr char fallback_printer_ip[] = "192.168.0.100";
 struct AppSeams {
     using Discover = std::function<std::vector<std::string>()>;
     using Register =
-        std::function<void(const std::string& ip, const std::string& admin_id, const std::string& admin_pw,
-                           const common::UserList& users, bool headful, common::UILogger& log,
-                           const automation::RunEvents& events)>;
+        std::function<automation::RunReport(const automation::RunRequest& request, common::UILogger& log)>;
     using Box = std::function<void(const std::string& title, const std::string& text)>;
     // Asks, offering `buttons` in order with `default_button` preselected, and gives the button
     // pressed; Escape or closing the box presses the last.
@@ -46,13 +46,22 @@ struct AppSeams {
                                           const std::string& default_button)>;
     // The file the user picked to open (a UTF-8 path), or "" when the choice was cancelled.
     using ChooseFile = std::function<std::string()>;
+    // The file the user picked to save into, offered `default_name` first; "" when cancelled.
+    using ChooseSaveFile = std::function<std::string(const std::string& default_name)>;
+    // The printers ticked among `offered` (those of `ticked` first ticked), in the order shown;
+    // nothing when the choice was cancelled.
+    using ChoosePrinters = std::function<std::optional<std::vector<std::string>>(
+        const std::vector<std::string>& offered, const std::vector<std::string>& ticked)>;
 
-    Discover discover_printers;  // empty: the PC's printer ports
-    Register run_register;       // empty: the registration run
-    Box show_error;              // empty: a modal error box on the window
-    Box show_info;               // empty: a modal information box on the window
-    Ask ask;                     // empty: a modal question box on the window
-    ChooseFile choose_csv_file;  // empty: the system's file dialog
+    Discover discover_printers;          // empty: the PC's printer ports
+    Register run_registration;           // empty: the registration run
+    Box show_error;                      // empty: a modal error box on the window
+    Box show_warning;                    // empty: a modal warning box on the window
+    Box show_info;                       // empty: a modal information box on the window
+    Ask ask;                             // empty: a modal question box on the window
+    ChooseFile choose_csv_file;          // empty: the system's file dialog
+    ChooseSaveFile choose_receipt_file;  // empty: the system's file dialog
+    ChoosePrinters choose_printers;      // empty: the "프린터 선택" dialog
 };
 
 // The program's window: printer, administrator, the recipient list, the console and Run.
@@ -71,23 +80,30 @@ public:
     void request_stop();
     // Appends the people of a CSV file the user picks after the last non-empty row.
     void import_csv();
+    // "프린터 선택…": one printer or several, also one this PC has no port for.
+    void choose_printers();
+    // "결과 저장": the last results as a CSV receipt, one line per row and printer.
+    void save_results();
 
-    // A Qt drop-down holds its own value: ip_var is the drop-down itself; see chosen_ip().
+    // A Qt drop-down holds its own value: ip_var is the drop-down itself; see chosen_printers().
     QComboBox* ip_cb = nullptr;
     QComboBox* ip_var = nullptr;
     TextEntry* admin_id_var = nullptr;
     TextEntry* admin_pw_var = nullptr;
     QCheckBox* headful_var = nullptr;
+    // "실패해도 계속": past a failed entry to the next one; off at start, never saved.
+    QCheckBox* keep_going_var = nullptr;
     std::vector<RecipientRow> rows;
     QScrollArea* canvas = nullptr;
     QWidget* inner = nullptr;
     ConsolePane* log_text = nullptr;
     common::UILogger logger;
-    // k of n: the entries of this run (or the last) registered so far.
+    // k of n: the entries of this run (or the last) registered so far, over all its printers.
     QProgressBar* progress_bar = nullptr;
 
-    // The chosen printer address, also one kept from an earlier list.
-    QString chosen_ip() const;
+    // The chosen printers in order: the drop-down's choice (also one kept from an earlier list),
+    // or the several of the "프린터 선택" dialog.
+    QStringList chosen_printers() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -112,11 +128,17 @@ private:
     bool choose_rows_to_send(RunInput& in);
     bool accept_duplicate_emails(const RunInput& in);
     RunOutcome run(const RunInput& in);
+    void mark_rows_before(const RunInput& in);
+    void mark_rows_after(const RunInput& in, const automation::RunReport& report);
     // Fills the empty rows from `first` on with `people`, appending rows as needed.
     void fill_rows_from(std::size_t first, const common::UserList& people);
     void paste_people(const QWidget* row_frame, const QString& text);
-    void clear_results_of_another_printer();
+    void set_chosen_printers(const QStringList& printers);
+    void show_chosen_printers(const QStringList& chosen);
+    void clear_results_of_other_printers();
+    void update_save_results();
     void show_error(const std::string& title, const std::string& text);
+    void show_warning(const std::string& title, const std::string& text);
     void show_info(const std::string& title, const std::string& text);
     std::string ask(const std::string& title, const std::string& text,
                     const std::vector<std::string>& buttons, const std::string& default_button);
@@ -125,6 +147,8 @@ private:
     ListColumns columns_{};
     QVBoxLayout* rows_layout_ = nullptr;
     QPushButton* refresh_button_ = nullptr;
+    QPushButton* choose_printers_button_ = nullptr;
+    QPushButton* save_results_button_ = nullptr;
     QPushButton* csv_button_ = nullptr;
     QPushButton* add_button_ = nullptr;
     QPushButton* remove_button_ = nullptr;
@@ -134,7 +158,8 @@ private:
     bool running_ = false;
     bool stop_requested_ = false;
     bool close_after_run_ = false;
-    QString results_printer_;  // the printer the rows' results were made on
+    QStringList several_printers_;               // the dialog's choice of more than one, in order
+    std::vector<std::string> results_printers_;  // the printers the rows' results were made on
 };
 
 }  // namespace ui

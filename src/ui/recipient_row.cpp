@@ -9,6 +9,7 @@
 #include "ui/list_columns.h"
 #include "ui/result_label.h"
 #include "ui/text_entry.h"
+#include "ui/widget_names.h"
 
 namespace ui {
 
@@ -20,6 +21,12 @@ RecipientRow make_recipient_row(QWidget* parent, int number, const ListColumns& 
                      new TextEntry(name_chars, frame),
                      new TextEntry(email_chars, frame),
                      new ResultLabel(frame)};
+    frame->setObjectName(widget_names::row_frame);
+    row.sel_var->setObjectName(widget_names::sel_var);
+    row.idx_label->setObjectName(widget_names::idx_label);
+    row.name_var->setObjectName(widget_names::name_var);
+    row.email_var->setObjectName(widget_names::email_var);
+    row.result_label->setObjectName(widget_names::result_label);
     row.sel_var->setFixedWidth(columns.select);
     row.idx_label->setFixedWidth(columns.number);
     row.idx_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -29,8 +36,7 @@ RecipientRow make_recipient_row(QWidget* parent, int number, const ListColumns& 
 
     ResultLabel* result = row.result_label;
     for (TextEntry* entry : {row.name_var, row.email_var}) {
-        QObject::connect(entry, &QLineEdit::textChanged, result,
-                         [result] { result->set_result(RowResult::none); });
+        QObject::connect(entry, &QLineEdit::textChanged, result, [result] { result->clear(); });
     }
 
     QHBoxLayout* cells = padded_row(frame, 0, 2, 0, 2);

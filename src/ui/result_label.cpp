@@ -1,17 +1,100 @@
 #include "ui/result_label.h"
 
+#include <QStringList>
+#include <algorithm>
+
 namespace ui {
+
+namespace {
+
+using automation::EntryResult;
+
+QString qs(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+bool is_registered(const PrinterMark& mark) {
+    return mark.outcome.result == EntryResult::registered || mark.outcome.result == EntryResult::skipped;
+}
+
+bool is_attempted(const PrinterMark& mark) { return mark.outcome.result != EntryResult::not_attempted; }
+
+// The row on one printer, as a line of the tool tip of a run over several.
+QString printer_line(const PrinterMark& mark) {
+    const QString ip = qs(mark.ip) + QStringLiteral(": ");
+    switch (mark.outcome.result) {
+        case EntryResult::registered:
+        case EntryResult::skipped:
+            return ip + QStringLiteral("등록됨");
+        case EntryResult::failed:
+            return ip + QStringLiteral("실패 — ") + qs(mark.outcome.message);
+        case EntryResult::unknown:
+            return ip + QStringLiteral("확인 필요 — ") + qs(mark.outcome.message);
+        case EntryResult::not_attempted:
+            break;
+    }
+    return ip + QStringLiteral("시도 안 함");
+}
+
+}  // namespace
 
 ResultLabel::ResultLabel(QWidget* parent) : QLabel(parent) {}
 
-void ResultLabel::set_result(RowResult result, const QString& reason) {
-    result_ = result;
+void ResultLabel::set_marks(std::vector<PrinterMark> marks) {
+    marks_ = std::move(marks);
+    show_marks();
+}
+
+void ResultLabel::set_mark(std::size_t printer, const automation::EntryOutcome& outcome, bool stopped) {
+    if (printer >= marks_.size()) return;
+    marks_[printer].outcome = outcome;
+    marks_[printer].stopped = stopped;
+    show_marks();
+}
+
+bool ResultLabel::registered_on(std::size_t printer) const {
+    return printer < marks_.size() && is_registered(marks_[printer]);
+}
+
+bool ResultLabel::registered_anywhere() const {
+    return std::any_of(marks_.begin(), marks_.end(), is_registered);
+}
+
+bool ResultLabel::needs_check() const {
+    return std::any_of(marks_.begin(), marks_.end(),
+                       [](const PrinterMark& mark) { return mark.outcome.result == EntryResult::unknown; });
+}
+
+bool ResultLabel::attempted() const { return std::any_of(marks_.begin(), marks_.end(), is_attempted); }
+
+void ResultLabel::show_marks() {
     QString text;
-    if (result == RowResult::registered) text = QString::fromUtf8(registered_text);
-    if (result == RowResult::failed) text = QString::fromUtf8(failed_text);
+    QString tip;
+    if (marks_.size() == 1) {
+        const automation::EntryOutcome& outcome = marks_.front().outcome;
+        if (is_registered(marks_.front())) text = QString::fromUtf8(registered_text);
+        if (outcome.result == EntryResult::failed) {
+            text = QString::fromUtf8(failed_text);
+            tip = qs(outcome.message);
+        }
+        if (outcome.result == EntryResult::unknown) {
+            text = QString::fromUtf8(unknown_text);
+            tip = qs(outcome.message) + QLatin1Char('\n') + QString::fromUtf8(unknown_hint);
+        }
+    } else if (attempted()) {
+        const auto on = static_cast<std::size_t>(std::count_if(marks_.begin(), marks_.end(), is_registered));
+        if (on == marks_.size()) {
+            text = QString::fromUtf8(registered_text);
+        } else if (on > 0) {
+            text = QStringLiteral("✅ %1/%2").arg(on).arg(marks_.size());
+        } else {
+            text = QString::fromUtf8(on_none_text);
+        }
+        QStringList lines;
+        for (const PrinterMark& mark : marks_) lines << printer_line(mark);
+        tip = lines.join(QLatin1Char('\n'));
+    }
     setText(text);
     setAccessibleDescription(text);
-    setToolTip(result == RowResult::failed ? reason : QString());
+    setToolTip(tip);
 }
 
 }  // namespace ui

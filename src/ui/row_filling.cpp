@@ -1,48 +1,16 @@
 // Rows filled from many people at once: text pasted from a spreadsheet, or a CSV file.
-#include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <algorithm>
 #include <exception>
-#include <optional>
 #include <string>
 
-#include "platform/text_decoding.h"
+#include "common/text.h"
 #include "ui/app.h"
-#include "ui/people_text.h"
 #include "ui/text_entry.h"
+#include "user_list/csv_file.h"
+#include "user_list/people_text.h"
 
 namespace ui {
-
-namespace {
-
-// A staff list is a few kilobytes; anything this large is not one.
-constexpr qint64 csv_size_limit = 10 * 1024 * 1024;
-
-// The people of the file at `path`, or why there are none.
-struct CsvRead {
-    common::UserList people;
-    std::string problem;
-};
-
-CsvRead read_csv(const QString& path) {
-    if (!QFileInfo::exists(path)) return {{}, "파일이 없습니다"};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {{}, "파일을 열 수 없습니다 (" + file.errorString().toStdString() + ")"};
-    if (file.size() > csv_size_limit) return {{}, "파일이 너무 큽니다 (10MB 초과)"};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {{}, "파일을 읽을 수 없습니다 (" + file.errorString().toStdString() + ")"};
-    const std::optional<std::string> text = platform::decode_korean_text(
-        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    if (!text) return {{}, "문자 인코딩을 알 수 없습니다 (UTF-8 또는 CP949가 아닙니다)"};
-    common::UserList people = parse_people(*text);
-    if (people.empty()) return {{}, "이름/이메일이 있는 줄이 없습니다"};
-    return {std::move(people), {}};
-}
-
-}  // namespace
 
 void App::fill_rows_from(std::size_t first, const common::UserList& people) {
     std::size_t next = first;
@@ -62,7 +30,7 @@ void App::paste_people(const QWidget* row_frame, const QString& text) {
     const auto row = std::find_if(rows.begin(), rows.end(),
                                   [row_frame](const RecipientRow& r) { return r.row_frame == row_frame; });
     if (row == rows.end()) return;
-    const common::UserList people = parse_people(text.toStdString());
+    const common::UserList people = user_list::parse_people(text.toStdString());
     fill_rows_from(static_cast<std::size_t>(row - rows.begin()), people);
     logger.log("붙여넣기: " + std::to_string(people.size()) + "명");
 }
@@ -75,10 +43,9 @@ void App::import_csv() {
                                                               QStringLiteral("CSV (*.csv *.txt)"))
                                                               .toStdString();
         if (path.empty()) return;
-        const QString file = QString::fromStdString(path);
-        CsvRead read;
+        user_list::CsvRead read;
         try {
-            read = read_csv(file);
+            read = user_list::read_people_csv(common::utf8_to_path(path));
         } catch (const std::exception& e) {
             read.problem = e.what();
         }
@@ -90,7 +57,7 @@ void App::import_csv() {
         std::size_t after_last = rows.size();
         while (after_last > 0 && row_is_empty(rows[after_last - 1])) --after_last;
         fill_rows_from(after_last, read.people);
-        logger.log("CSV 불러오기: " + QFileInfo(file).fileName().toStdString() + " (" +
+        logger.log("CSV 불러오기: " + common::path_to_utf8(common::utf8_to_path(path).filename()) + " (" +
                    std::to_string(read.people.size()) + "명)");
     } catch (...) {
         // A slot must never throw.

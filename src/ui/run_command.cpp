@@ -9,74 +9,19 @@
 #include <QScrollArea>
 #include <QWidget>
 #include <exception>
-#include <map>
 #include <optional>
 #include <string>
 
-#include "browser/errors.h"
 #include "browser/idle.h"
 #include "common/text.h"
 #include "ui/app.h"
 #include "ui/event_pump.h"
 #include "ui/result_label.h"
+#include "ui/run_input.h"
 #include "ui/text_entry.h"
+#include "user_list/run_checks.h"
 
 namespace ui {
-
-struct RunInput {
-    std::string ip;
-    std::string admin_id;
-    std::string admin_pw;
-    common::UserList users;
-    std::vector<std::size_t> rows;  // the index in App::rows of each user
-    bool headful;
-};
-
-struct RunOutcome {
-    bool ok;
-    std::string title;
-    std::string text;
-};
-
-namespace {
-
-// The first rule the input breaks, as the error box says it.
-std::optional<std::string> input_problem(const RunInput& in) {
-    if (in.ip.empty()) return "프린터 IP를 선택하세요.";
-    if (in.admin_id.empty()) return "관리자 ID를 입력하세요.";
-    if (in.users.empty()) return "등록할 사용자(이름/이메일)를 1명 이상 입력하세요.";
-    for (const common::UserEntry& user : in.users) {
-        if (user.name.empty()) return "이름이 비어있는 항목이 있습니다.";
-        if (user.email.find('@') == std::string::npos) return "이메일이 이상합니다: " + user.email;
-    }
-    return std::nullopt;
-}
-
-// The first e-mail that more than one user has (in any case), with the shown numbers of its rows.
-std::optional<std::pair<std::string, std::string>> first_duplicate_email(const RunInput& in) {
-    std::map<QString, std::vector<std::size_t>> users_of;
-    std::vector<QString> order;
-    for (std::size_t i = 0; i < in.users.size(); ++i) {
-        const QString key = QString::fromStdString(in.users[i].email).toCaseFolded();
-        std::vector<std::size_t>& users = users_of[key];
-        if (users.empty()) order.push_back(key);
-        users.push_back(i);
-    }
-    for (const QString& key : order) {
-        const std::vector<std::size_t>& users = users_of[key];
-        if (users.size() < 2) continue;
-        std::string numbers;
-        for (std::size_t i : users) numbers += (numbers.empty() ? "" : ", ") + std::to_string(in.rows[i] + 1);
-        return std::pair{in.users[users.front()].email, numbers};
-    }
-    return std::nullopt;
-}
-
-std::string count_of(std::size_t k, std::size_t n) {
-    return std::to_string(k) + "/" + std::to_string(n) + "명";
-}
-
-}  // namespace
 
 // For the length of a run the window takes no input but a stop, and it keeps painting through the
 // browser's waits.
@@ -125,93 +70,156 @@ void App::request_stop() {
 
 RunOutcome App::run(const RunInput& in) {
     RunGuard guard(*this);
+    mark_rows_before(in);
     const std::size_t n = in.users.size();
-    for (std::size_t row : in.rows) rows[row].result_label->set_result(RowResult::none);
-    results_printer_ = QString::fromStdString(in.ip);
-    progress_bar->setRange(0, static_cast<int>(n));
+    std::size_t to_send = 0;
+    for (std::size_t p = 0; p < in.printers.size(); ++p)
+        for (std::size_t i = 0; i < n; ++i) to_send += !in.skips(p, i);
+    progress_bar->setRange(0, static_cast<int>(to_send));
     progress_bar->setValue(0);
     progress_bar->setFormat(QStringLiteral("%v/%m"));
 
     std::size_t registered = 0;
-    std::optional<std::size_t> current;  // the user being registered
-    const automation::RunEvents events{
-        .entry_started =
-            [&](std::size_t i) {
-                current = i;
-                if (i < n) canvas->ensureWidgetVisible(rows[in.rows[i]].row_frame);
-            },
-        .entry_registered =
-            [&](std::size_t i) {
-                current.reset();
-                if (i < n) rows[in.rows[i]].result_label->set_result(RowResult::registered);
-                progress_bar->setValue(static_cast<int>(++registered));
-            },
-        .stop_requested = [this] { return stop_requested_; },
+    automation::RunRequest request{.printers = in.printers,
+                                   .admin_id = in.admin_id,
+                                   .admin_pw = in.admin_pw,
+                                   .users = in.users,
+                                   .headful = in.headful,
+                                   .keep_going = in.keep_going,
+                                   .skip = in.skip};
+    request.events.entry_started = [&](std::size_t, std::size_t i) {
+        if (i < n) canvas->ensureWidgetVisible(rows[in.rows[i]].row_frame);
     };
-    const auto mark_failure = [&](const char* text) {
-        if (current && *current < n)
-            rows[in.rows[*current]].result_label->set_result(RowResult::failed, text);
+    request.events.entry_finished = [&](std::size_t p, std::size_t i, const automation::EntryOutcome& entry) {
+        if (i >= n) return;
+        rows[in.rows[i]].result_label->set_mark(p, entry);
+        if (entry.result == automation::EntryResult::registered)
+            progress_bar->setValue(static_cast<int>(++registered));
     };
+    request.events.printer_finished = [this](std::size_t, const automation::PrinterOutcome& printer) {
+        if (printer.result != automation::PrinterResult::failed) return;
+        logger.log((printer.timed_out ? "❌ 타임아웃: " : "❌ 오류: ") + printer.failure);
+    };
+    request.stop_requested = [this] { return stop_requested_; };
 
+    std::string targets;
+    for (const std::string& ip : in.printers) targets += (targets.empty() ? "" : ", ") + ip;
     logger.log("========== 실행 시작 ==========");
-    logger.log("대상 프린터: " + in.ip);
+    logger.log("대상 프린터: " + targets);
     logger.log("등록 인원: " + std::to_string(n) + "명");
+    automation::RunReport report;
     try {
-        seams_.run_register(in.ip, in.admin_id, in.admin_pw, in.users, in.headful, logger, events);
-        logger.log("✅ 전체 완료 (로그아웃 포함)");
-        return {true, "완료",
-                "등록 완료!\n프린터: " + in.ip + "\n인원: " + std::to_string(n) + "명\n로그아웃까지 완료"};
-    } catch (const automation::StopRequested&) {
-        logger.log("⏹ 중지됨: " + count_of(registered, n) + " 등록 (로그아웃 포함)");
-        return {true, "중지", "중지되었습니다.\n등록: " + count_of(registered, n) + "\n로그아웃까지 완료"};
-    } catch (const browser::TimeoutError& te) {
-        mark_failure(te.what());
-        logger.log(std::string("❌ 타임아웃: ") + te.what());
-        return {false, "타임아웃", te.what()};
+        report = seams_.run_registration(request, logger);
     } catch (const std::exception& e) {
-        mark_failure(e.what());
+        // A request that could not start: no browser on this PC.
         logger.log(std::string("❌ 오류: ") + e.what());
-        return {false, "오류", e.what()};
+        return {BoxKind::error, "오류", e.what()};
     } catch (...) {
         // Nothing in the run throws anything else; should it, it still must not end the program.
-        const std::string text = "알 수 없는 오류";
-        mark_failure(text.c_str());
-        logger.log("❌ 오류: " + text);
-        return {false, "오류", text};
+        logger.log("❌ 오류: 알 수 없는 오류");
+        return {BoxKind::error, "오류", "알 수 없는 오류"};
+    }
+    mark_rows_after(in, report);
+    update_save_results();
+    return outcome_of(in, report, logger);
+}
+
+void App::mark_rows_before(const RunInput& in) {
+    if (results_printers_ != in.printers) {
+        for (const RecipientRow& row : rows) row.result_label->clear();
+        results_printers_ = in.printers;
+    }
+    // What this run sends starts unmarked; what it skips keeps its mark.
+    for (std::size_t i = 0; i < in.users.size(); ++i) {
+        ResultLabel* label = rows[in.rows[i]].result_label;
+        std::vector<PrinterMark> marks = label->marks();
+        if (marks.size() != in.printers.size()) marks.assign(in.printers.size(), {});
+        for (std::size_t p = 0; p < in.printers.size(); ++p) {
+            marks[p].ip = in.printers[p];
+            if (!in.skips(p, i)) marks[p] = {in.printers[p], {}, false};
+        }
+        label->set_marks(std::move(marks));
+    }
+    update_save_results();
+}
+
+void App::mark_rows_after(const RunInput& in, const automation::RunReport& report) {
+    for (std::size_t p = 0; p < report.printers.size(); ++p) {
+        const automation::PrinterOutcome& printer = report.printers[p];
+        const bool stopped = printer.result == automation::PrinterResult::stopped ||
+                             printer.result == automation::PrinterResult::not_started;
+        for (std::size_t i = 0; i < printer.entries.size() && i < in.rows.size(); ++i) {
+            if (printer.entries[i].result == automation::EntryResult::not_attempted)
+                rows[in.rows[i]].result_label->set_mark(p, printer.entries[i], stopped);
+        }
     }
 }
 
 bool App::choose_rows_to_send(RunInput& in) {
+    const std::size_t printers = in.printers.size();
+    in.skip.assign(printers, std::vector<bool>(in.users.size(), false));
     std::size_t marked = 0;
-    for (std::size_t row : in.rows) marked += rows[row].result_label->result() == RowResult::registered;
+    std::size_t to_check = 0;
+    for (std::size_t row : in.rows) {
+        marked += rows[row].result_label->registered_anywhere();
+        to_check += rows[row].result_label->needs_check();
+    }
     if (marked == 0) return true;
 
-    const std::string answer = ask(
-        "확인", "이미 등록된 " + std::to_string(marked) + "명이 있습니다.\n이미 등록된 항목은 건너뛸까요?",
-        {"건너뛰기", "모두 등록", "취소"}, "건너뛰기");
+    std::string text =
+        "이미 등록된 " + std::to_string(marked) + "명이 있습니다.\n이미 등록된 항목은 건너뛸까요?";
+    if (to_check > 0) text += "\n'확인 필요' " + std::to_string(to_check) + "명은 다시 보냅니다.";
+    const std::string answer = ask("확인", text, {"건너뛰기", "모두 등록", "취소"}, "건너뛰기");
     if (answer == "모두 등록") return true;
     if (answer != "건너뛰기") return false;
-    RunInput unmarked = in;
-    unmarked.users.clear();
-    unmarked.rows.clear();
-    for (std::size_t i = 0; i < in.users.size(); ++i) {
-        if (rows[in.rows[i]].result_label->result() == RowResult::registered) continue;
-        unmarked.users.push_back(in.users[i]);
-        unmarked.rows.push_back(in.rows[i]);
+
+    // On each printer, what is stored there; the marks are those of these printers.
+    bool any_to_send = false;
+    for (std::size_t p = 0; p < printers; ++p) {
+        for (std::size_t i = 0; i < in.users.size(); ++i) {
+            in.skip[p][i] = rows[in.rows[i]].result_label->registered_on(p);
+            any_to_send = any_to_send || !in.skip[p][i];
+        }
     }
-    if (unmarked.users.empty()) {
+    if (!any_to_send) {
         show_info("완료", "등록할 새 항목이 없습니다.");
         return false;
     }
-    in = std::move(unmarked);
+    if (printers == 1) {
+        // One printer: the run is given only what it sends, as its count says.
+        RunInput unmarked = in;
+        unmarked.users.clear();
+        unmarked.rows.clear();
+        for (std::size_t i = 0; i < in.users.size(); ++i) {
+            if (in.skips(0, i)) continue;
+            unmarked.users.push_back(in.users[i]);
+            unmarked.rows.push_back(in.rows[i]);
+        }
+        unmarked.skip.clear();
+        in = std::move(unmarked);
+    }
     return true;
 }
 
 bool App::accept_duplicate_emails(const RunInput& in) {
-    const auto duplicate = first_duplicate_email(in);
+    // Only what is sent somewhere counts.
+    common::UserList sent;
+    std::vector<std::size_t> sent_rows;
+    for (std::size_t i = 0; i < in.users.size(); ++i) {
+        bool skipped_everywhere = !in.printers.empty();
+        for (std::size_t p = 0; p < in.printers.size(); ++p)
+            skipped_everywhere = skipped_everywhere && in.skips(p, i);
+        if (skipped_everywhere) continue;
+        sent.push_back(in.users[i]);
+        sent_rows.push_back(in.rows[i]);
+    }
+    const std::optional<user_list::DuplicateEmail> duplicate = user_list::first_duplicate_email(sent);
     if (!duplicate) return true;
-    const std::string text = "같은 이메일이 두 번 이상 있습니다: " + duplicate->first + " (" +
-                             duplicate->second + "행)\n그래도 실행할까요?";
+    std::string numbers;
+    for (std::size_t i : duplicate->indexes)
+        numbers += (numbers.empty() ? "" : ", ") + std::to_string(sent_rows[i] + 1);
+    const std::string text =
+        "같은 이메일이 두 번 이상 있습니다: " + duplicate->email + " (" + numbers + "행)\n그래도 실행할까요?";
     // A duplicate is more often a slip than a wish: Enter does not send it.
     return ask("확인", text, {"예", "아니요"}, "아니요") == "예";
 }
@@ -222,13 +230,16 @@ void App::on_run() {
     try {
         commit_text_input();
         Collected collected = collect_rows();
-        RunInput in{common::trim(chosen_ip().toStdString()),
-                    common::trim(admin_id_var->text().toStdString()),
-                    admin_pw_var->text().toStdString(),
-                    std::move(collected.users),
-                    std::move(collected.rows),
-                    headful_var->isChecked()};
-        if (const std::optional<std::string> problem = input_problem(in)) {
+        RunInput in;
+        for (const QString& ip : chosen_printers()) in.printers.push_back(common::trim(ip.toStdString()));
+        in.admin_id = common::trim(admin_id_var->text().toStdString());
+        in.admin_pw = admin_pw_var->text().toStdString();
+        in.users = std::move(collected.users);
+        in.rows = std::move(collected.rows);
+        in.headful = headful_var->isChecked();
+        in.keep_going = keep_going_var->isChecked();
+        if (const std::optional<std::string> problem =
+                user_list::input_problem(in.printers, in.admin_id, in.users)) {
             show_error("오류", *problem);
             return;
         }
@@ -238,8 +249,10 @@ void App::on_run() {
         if (close_after_run_) {
             // Asked during the run: everything the box would say is in the log already.
             close();
-        } else if (outcome.ok) {
+        } else if (outcome.kind == BoxKind::info) {
             show_info(outcome.title, outcome.text);
+        } else if (outcome.kind == BoxKind::warning) {
+            show_warning(outcome.title, outcome.text);
         } else {
             show_error(outcome.title, outcome.text);
         }

@@ -12,7 +12,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
-#include "ui/people_text.h"
+#include "user_list/people_text.h"
 
 namespace ui {
 
@@ -77,7 +77,7 @@ void TextEntry::contextMenuEvent(QContextMenuEvent* event) {
 
 void TextEntry::paste_clipboard() {
     const QString text = QGuiApplication::clipboard()->text();
-    if (!spans_several_lines(text.toStdString())) {
+    if (!user_list::spans_several_lines(text.toStdString())) {
         QString line = text;
         while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r'))) line.chop(1);
         if (!line.isEmpty() || hasSelectedText()) insert(line);

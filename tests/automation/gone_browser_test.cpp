@@ -1,11 +1,6 @@
 // A browser that has gone ends every step at once with its own error: no fallback, no further
 // candidate, no optional step is tried on a dead browser. What never fails still never fails.
 #include <gtest/gtest.h>
-#include <signal.h>
-
-#include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "automation/printer_navigation.h"
 #include "automation/recipient_wizard.h"
@@ -26,7 +21,7 @@ public:
     // What was logged after the browser was killed.
     const std::vector<std::string>& after_kill() const { return after_; }
     void kill_now() {
-        for (long pid : test_support::running_children()) kill_and_wait(pid);
+        test_support::kill_children_and_wait();
         killed_ = true;
     }
 
@@ -38,13 +33,6 @@ private:
             kill_now();
         }
     }
-    // Dead for sure (no longer live, a zombie at most), so that no later command is answered.
-    static void kill_and_wait(long pid) {
-        ::kill(static_cast<pid_t>(pid), SIGKILL);
-        for (int i = 0; i < 500 && std::ranges::count(test_support::running_children(), pid) > 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-
     std::string kill_at_;
     bool killed_ = false;
     std::vector<std::string> after_;

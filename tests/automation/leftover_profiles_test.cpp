@@ -11,7 +11,7 @@
 #include <optional>
 #include <thread>
 
-#include "automation/registration.h"
+#include "automation/run_engine.h"
 #include "common/text.h"
 #include "printer_sim/models.h"
 #include "run_fixture.h"
@@ -129,25 +129,25 @@ TEST_P(UnremovableProfile, IsLoggedOnceHoweverTheRunEnds) {
     CapturedLog log;
     fs::path profile;
     std::optional<test_support::Unremovable> stuck;  // until the run has ended
-    automation::RunEvents events;
-    events.entry_started = [&](std::size_t) {
+    automation::RunRequest request{.printers = {printer.address()},
+                                   .admin_id = "admin",
+                                   .users = automation_test::numbered_users(c.users),
+                                   .headful = false};
+    request.events.entry_started = [&](std::size_t, std::size_t) {
         if (stuck) return;
         profile = profiles_in(temp.path()).at(0);
         stuck.emplace(profile);
     };
-    events.stop_requested = [&] {
+    request.stop_requested = [&] {
         return c.stop_when_stored > 0 && printer.state().entries.size() >= c.stop_when_stored;
     };
 
-    std::string outcome = "completed";
-    try {
-        automation::run_register(printer.address(), "admin", "", automation_test::numbered_users(c.users),
-                                 false, log.logger(), events);
-    } catch (const automation::StopRequested&) {
-        outcome = "stopped";
-    } catch (const std::exception& e) {
-        outcome = e.what();
-    }
+    const automation::PrinterOutcome outcome_of_run =
+        automation::run_registration(request, log.logger()).printers.at(0);
+    const std::string outcome = outcome_of_run.result == automation::PrinterResult::completed ? "completed"
+                                : outcome_of_run.result == automation::PrinterResult::stopped
+                                    ? "stopped"
+                                    : outcome_of_run.failure;
     ASSERT_TRUE(stuck) << outcome << "\n" << log.joined();
     if (!stuck->works()) GTEST_SKIP() << "nothing here can stop a removal";
     EXPECT_TRUE(outcome.starts_with(c.outcome)) << outcome;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "automation/registration.h"
+#include "automation/run_engine.h"
 #include "run_fixture.h"
 #include "support/environment.h"
 #include "support/named_case.h"
@@ -146,12 +147,15 @@ TEST(FailingRuns, NoBrowserFoundFailsBeforeTheDriverStarts) {
     const std::vector<automation::SystemBrowser> none_installed = {
         {"edge", std::filesystem::temp_directory_path() / "no-such-folder" / "msedge.exe"}};
     try {
-        automation::run_register_with(none_installed, printer.address(), "admin", "", numbered_users(1),
-                                      false, log.logger());
+        automation::run_registration({.printers = {printer.address()},
+                                      .admin_id = "admin",
+                                      .users = numbered_users(1),
+                                      .headful = false,
+                                      .browsers = none_installed},
+                                     log.logger());
         FAIL() << "a missing browser must fail";
     } catch (const std::exception& e) {
-        EXPECT_STREQ(e.what(),
-                     "이 PC에서 Edge 또는 Chrome을 찾지 못했습니다.\nEdge/Chrome 설치 후 다시 실행하세요.");
+        EXPECT_STREQ(e.what(), automation::no_browser_text);
     }
     EXPECT_TRUE(log.messages().empty());
     EXPECT_TRUE(printer.state().requests.empty());

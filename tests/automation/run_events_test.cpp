@@ -1,11 +1,10 @@
-// What a caller follows a run by: each entry started and stored in turn, and a stop asked before
-// each entry that ends the run logged out.
+// What a caller follows a run by: each entry started and finished in turn, and a stop asked before
+// each entry that ends the printer's run logged out.
 #include <gtest/gtest.h>
 
 #include <optional>
 
-#include "automation/registration.h"
-#include "browser/errors.h"
+#include "automation/run_engine.h"
 #include "run_fixture.h"
 #include "support/processes.h"
 
@@ -32,30 +31,31 @@ protected:
     std::vector<Seen> seen;
     int stop_questions = 0;
 
-    automation::RunEvents recording_events(std::optional<std::size_t> stop_after = std::nullopt) {
-        return {
-            .entry_started =
-                [this](std::size_t i) {
-                    seen.push_back({"started", i, stored()});
-                },
-            .entry_registered =
-                [this](std::size_t i) {
-                    seen.push_back({"registered", i, stored()});
-                },
-            .stop_requested =
-                [this, stop_after] {
-                    ++stop_questions;
-                    return stop_after && stored() >= *stop_after;
-                },
+    automation::RunReport run(int users, std::optional<std::size_t> stop_after = std::nullopt) {
+        automation::RunRequest request{.printers = {printer.address()},
+                                       .admin_id = "admin",
+                                       .users = numbered_users(users),
+                                       .headful = false};
+        request.events.entry_started = [this](std::size_t, std::size_t i) {
+            seen.push_back({"started", i, stored()});
         };
+        request.events.entry_finished = [this](std::size_t, std::size_t i,
+                                               const automation::EntryOutcome& entry) {
+            seen.push_back(
+                {entry.result == automation::EntryResult::registered ? "registered" : "failed", i, stored()});
+        };
+        request.stop_requested = [this, stop_after] {
+            ++stop_questions;
+            return stop_after && stored() >= *stop_after;
+        };
+        return automation::run_registration(request, log.logger());
     }
 
     std::size_t stored() const { return printer.state().entries.size(); }
 };
 
 TEST_F(RunEventsTest, EachEntryIsStartedThenStoredInTurn) {
-    automation::run_register(printer.address(), "admin", "", numbered_users(3), false, log.logger(),
-                             recording_events());
+    const automation::RunReport report = run(3);
 
     EXPECT_EQ(seen, (std::vector<Seen>{{"started", 0, 0},
                                        {"registered", 0, 1},
@@ -63,6 +63,7 @@ TEST_F(RunEventsTest, EachEntryIsStartedThenStoredInTurn) {
                                        {"registered", 1, 2},
                                        {"started", 2, 2},
                                        {"registered", 2, 3}}));
+    EXPECT_EQ(report.printers.at(0).result, automation::PrinterResult::completed);
     EXPECT_EQ(stop_questions, 3);
     EXPECT_EQ(printer.state().logouts, 1);
     EXPECT_FALSE(log.has_prefix("⏹ ")) << log.joined();
@@ -72,16 +73,16 @@ class StopTest : public RunEventsTest, public testing::WithParamInterface<std::s
 
 TEST_P(StopTest, StopsBeforeTheNextEntryLoggedOutAndClosed) {
     const std::size_t k = GetParam();
-    try {
-        automation::run_register(printer.address(), "admin", "", numbered_users(5), false, log.logger(),
-                                 recording_events(k));
-        FAIL() << "the run did not stop\n" << log.joined();
-    } catch (const browser::TimeoutError& e) {
-        FAIL() << "a stop is no time-out: " << e.what();
-    } catch (const automation::StopRequested& e) {
-        EXPECT_STREQ(e.what(), ("중지 요청: " + std::to_string(k) + "/5명 등록 후 중지").c_str());
-    }
+    const automation::RunReport report = run(5, k);
 
+    const automation::PrinterOutcome& outcome = report.printers.at(0);
+    EXPECT_EQ(outcome.result, automation::PrinterResult::stopped) << outcome.failure << "\n" << log.joined();
+    EXPECT_FALSE(outcome.error);
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(outcome.entries[i].result,
+                  i < k ? automation::EntryResult::registered : automation::EntryResult::not_attempted)
+            << i;
+    }
     const printer_sim::State state = printer.state();
     ASSERT_EQ(state.entries.size(), k);
     for (std::size_t i = 0; i < k; ++i) EXPECT_EQ(state.entries[i].name, "사용자" + std::to_string(i + 1));

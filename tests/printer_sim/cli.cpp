@@ -140,6 +140,10 @@ const std::vector<Flag>& flags() {
          [](CliOptions& o, const std::string& v) {
              o.model.fail_on_submission = number("--fail-on-submission", v);
          }},
+        {"--fail-after-store", "K", "the K-th entry is stored, then its confirmation gets an error page",
+         [](CliOptions& o, const std::string& v) {
+             o.model.fail_after_store = number("--fail-after-store", v);
+         }},
         {"--help", "", "this text", [](CliOptions& o, const std::string&) { o.help = true; }},
     };
     return table;

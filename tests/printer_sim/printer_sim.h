@@ -65,6 +65,9 @@ struct Model {
     // k > 0: the k-th wizard form post since the simulator started (every step's post counts, from 1)
     // answers with an error page without wizard controls, and its step is not applied.
     int fail_on_submission = 0;
+    // k > 0: the k-th entry stored since the simulator started is stored, but the confirmation's post
+    // answers with the error page instead of the list, as a printer that fails after saving.
+    int fail_after_store = 0;
 };
 
 struct StoredEntry {

@@ -167,6 +167,12 @@ public:
         EXPECT_TRUE(has_button(next.body, "확인"));
         EXPECT_FALSE(has_button(next.body, "다음으로 이동"));
         Page back = post(next, {});
+        if (static_cast<int>(sim_.state().entries.size()) == model_.fail_after_store) {
+            // Stored, but answered without the list: back to it through the error page's link.
+            EXPECT_FALSE(link(back.body, "사용자 추가"));
+            EXPECT_FALSE(offers_wizard_controls(back));
+            back = visitor_.get(link(back.body, "목록으로 돌아가기")->attr("href"));
+        }
         EXPECT_TRUE(link(back.body, "사용자 추가"));
         return back;
     }
@@ -288,6 +294,7 @@ std::vector<Row> rows() {
          })},
         {"session_ends", model_with([](Model& m) { m.session_ends_before_logout = true; })},
         {"fail_on_name_post", model_with([](Model& m) { m.fail_on_submission = 4; })},
+        {"fail_after_first_store", model_with([](Model& m) { m.fail_after_store = 1; })},
         {"latency", model_with([](Model& m) {
              m.latency_ms = 5;
              m.jitter_ms = 10;
@@ -362,9 +369,10 @@ TEST(Simulator, StopsEvenRightAfterStarting) {
 }
 
 TEST(PrinterSimCli, TakesOneFlagPerModelFieldAndRejectsTheRest) {
-    CliOptions options = parse_cli({"--listen", "127.0.0.1:0", "--admin-pw=secret", "--extra-page",
-                                    "--email-label", "", "--list-status", "contains", "--menu-opens", "click",
-                                    "--fail-on-submission", "3", "--no-sender-checkbox"});
+    CliOptions options =
+        parse_cli({"--listen", "127.0.0.1:0", "--admin-pw=secret", "--extra-page", "--email-label", "",
+                   "--list-status", "contains", "--menu-opens", "click", "--fail-on-submission", "3",
+                   "--fail-after-store", "2", "--no-sender-checkbox"});
     EXPECT_EQ(options.port, 0);
     EXPECT_EQ(options.model.admin_pw, "secret");
     EXPECT_TRUE(options.model.extra_page);
@@ -372,6 +380,7 @@ TEST(PrinterSimCli, TakesOneFlagPerModelFieldAndRejectsTheRest) {
     EXPECT_EQ(options.model.list_status, ListStatus::contains_complete);
     EXPECT_EQ(options.model.menu_opens, MenuOpens::on_click);
     EXPECT_EQ(options.model.fail_on_submission, 3);
+    EXPECT_EQ(options.model.fail_after_store, 2);
     EXPECT_FALSE(options.model.sender_checkbox);
 
     // A named model first, then single differences on top of it.

@@ -280,6 +280,10 @@ void Simulator::Impl::post_step(WizardStep step, const httplib::Request& req, ht
             store(s.wizard.entry);
             ++s.stores;
             s.lists_since_store = 0;
+            if (static_cast<int>(state_.entries.size()) == model_.fail_after_store) {
+                send_html(res, pages::wizard_error());
+                return;
+            }
             res.set_redirect(std::string(paths::address_list), 303);
             return;
     }

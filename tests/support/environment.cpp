@@ -1,5 +1,7 @@
 #include "support/environment.h"
 
+#include "common/text.h"
+
 #ifdef _WIN32
 #include <windows.h>
 
@@ -10,9 +12,7 @@
 
 namespace test_support {
 
-std::filesystem::path path_from_utf8(const std::string& text) {
-    return std::filesystem::path(std::u8string(text.begin(), text.end()));
-}
+std::filesystem::path path_from_utf8(const std::string& text) { return common::utf8_to_path(text); }
 
 ScopedEnv::ScopedEnv(std::string name, const std::optional<std::string>& value)
     : name_(std::move(name)), old_(get_env(name_)) {

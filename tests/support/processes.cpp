@@ -3,13 +3,17 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <sstream>
+#include <thread>
 #endif
 
 namespace test_support {
@@ -81,6 +85,14 @@ std::vector<long> running_children() {
 }
 
 std::string command_line_of(long id) { return proc_file(id, "cmdline"); }
+
+void kill_children_and_wait() {
+    for (long id : running_children()) {
+        ::kill(static_cast<pid_t>(id), SIGKILL);
+        for (int i = 0; i < 500 && std::ranges::count(running_children(), id) > 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
 
 #endif
 

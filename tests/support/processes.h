@@ -23,6 +23,9 @@ std::vector<long> running_children();
 // Its arguments as the system holds them, each followed by a NUL ("" once the process has gone).
 // A program may rewrite them: Chromium's helpers hold all of theirs in one string.
 std::string command_line_of(long id);
+// Kills (SIGKILL) every process this one started and waits until each is dead for sure (a zombie
+// at most), so that no later command of a browser among them is answered.
+void kill_children_and_wait();
 #endif
 
 }  // namespace test_support

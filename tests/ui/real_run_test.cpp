@@ -10,8 +10,7 @@
 namespace ui_test {
 namespace {
 
-constexpr const char* run_text = "실행(등록 시작)";
-constexpr const char* stored = "✅ 등록됨";
+constexpr const char* stored = ui::ResultLabel::registered_text;
 
 class RealRunTest : public WindowTest {
 protected:
@@ -25,7 +24,7 @@ protected:
         printer.emplace(model);
         printers = {printer->address()};
         ui::AppSeams seams = recording_seams();
-        seams.run_register = nullptr;  // the real registration
+        seams.run_registration = nullptr;  // the real registration
         open_window(std::move(seams));
         click(app->headful_var);
         ASSERT_FALSE(app->headful_var->isChecked());
@@ -43,6 +42,15 @@ protected:
     }
 };
 
+const std::vector<std::pair<const char*, const char*>> four{{"사용자1", "user1@example.com"},
+                                                            {"사용자2", "user2@example.com"},
+                                                            {"사용자3", "user3@example.com"},
+                                                            {"사용자4", "user4@example.com"}};
+
+const std::vector<std::pair<const char*, const char*>> six{
+    {"사용자1", "user1@example.com"}, {"사용자2", "user2@example.com"}, {"사용자3", "user3@example.com"},
+    {"사용자4", "user4@example.com"}, {"사용자5", "user5@example.com"}, {"사용자6", "user6@example.com"}};
+
 const std::vector<std::pair<const char*, const char*>> five{{"사용자1", "user1@example.com"},
                                                             {"사용자2", "user2@example.com"},
                                                             {"사용자3", "user3@example.com"},
@@ -53,7 +61,7 @@ TEST_F(RealRunTest, RegistersTheRowsAndReportsSuccess) {
     start();
     fill_rows({{"홍길동", "hong@example.com"}, {"김영희", "younghee.kim@example.co.kr"}});
 
-    click(run_text);
+    click(names::run_button);
 
     const auto state = printer->state();
     ASSERT_EQ(state.entries.size(), 2u);
@@ -76,10 +84,10 @@ TEST_F(RealRunTest, AFailureAtTheThirdOfFiveMarksTheRowsAndARerunSkipsTheStoredO
     start(model);
     fill_rows(five);
 
-    click(run_text);
+    click(names::run_button);
 
     EXPECT_EQ(stored_names(), (std::vector<std::string>{"사용자1", "사용자2"}));
-    EXPECT_EQ(results(), (std::vector<std::string>{stored, stored, "❌ 실패", "", ""}));
+    EXPECT_EQ(results(), (std::vector<std::string>{stored, stored, ui::ResultLabel::failed_text, "", ""}));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].kind, "error");
     EXPECT_EQ(app->rows[2].result_label->toolTip().toStdString(), boxes[0].text);
@@ -87,7 +95,7 @@ TEST_F(RealRunTest, AFailureAtTheThirdOfFiveMarksTheRowsAndARerunSkipsTheStoredO
 
     boxes.clear();
     answers = {"건너뛰기"};
-    click(run_text);
+    click(names::run_button);
 
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0].text, "이미 등록된 2명이 있습니다.\n이미 등록된 항목은 건너뛸까요?");
@@ -105,6 +113,118 @@ TEST_F(RealRunTest, AFailureAtTheThirdOfFiveMarksTheRowsAndARerunSkipsTheStoredO
                            "등록 완료!\n프린터: " + printer->address() + "\n인원: 3명\n로그아웃까지 완료"}}));
 }
 
+// ---- past a failed entry, and several printers ------------------------------------------------
+
+TEST_F(RealRunTest, KeepGoingPastAnEntryThatFailsBeforeItsConfirmationAndOneThatFailsAfter) {
+    printer_sim::Model model;
+    model.fail_on_submission = 2 * 4 + 1;  // the third entry's first post
+    model.fail_after_store = 4;            // the fifth entry (the fourth stored) is stored, then fails
+    start(model);
+    fill_rows(six);
+    click(app->keep_going_var);
+
+    click(names::run_button);
+
+    EXPECT_EQ(stored_names(),
+              (std::vector<std::string>{"사용자1", "사용자2", "사용자4", "사용자5", "사용자6"}));
+    EXPECT_EQ(results(), (std::vector<std::string>{stored, stored, ui::ResultLabel::failed_text, stored,
+                                                   ui::ResultLabel::unknown_text, stored}));
+    const auto state = printer->state();
+    EXPECT_EQ(state.logins, 3);
+    EXPECT_FALSE(state.logged_in);
+    EXPECT_TRUE(logged("주의: 주소록으로 돌아가기 위해 다시 로그인합니다"));
+    EXPECT_TRUE(app->rows[4].result_label->toolTip().endsWith(q(ui::ResultLabel::unknown_hint)));
+    EXPECT_EQ(
+        boxes,
+        (std::vector<Box>{{"warning", "일부 실패", "등록: 4/6명\n실패: 2명 (3, 5행)\n로그아웃까지 완료"}}));
+    EXPECT_EQ(app->progress_bar->text(), q("4/6"));
+}
+
+class TwoPrintersTest : public RealRunTest {
+protected:
+    std::optional<printer_sim::Simulator> second;
+
+    void start_two(const std::string& first_address = {}) {
+        start();
+        second.emplace();
+        const std::string first = first_address.empty() ? printer->address() : first_address;
+        printer_choice = std::vector<std::string>{first, second->address()};
+        click(names::choose_printers_button);
+        ASSERT_EQ(app->chosen_printers().size(), 2);
+    }
+
+    static std::vector<std::string> names_in(const printer_sim::Simulator& sim) {
+        std::vector<std::string> names;
+        for (const auto& entry : sim.state().entries) names.push_back(entry.name);
+        return names;
+    }
+};
+
+TEST_F(TwoPrintersTest, EachGetsTheListAndARerunAfterAStopSendsWhatIsMissingOnce) {
+    start_two();
+    fill_rows(four);
+    // Once the second printer has two, the user presses "중지".
+    QObject::connect(app->progress_bar, &QProgressBar::valueChanged, app.get(), [this](int value) {
+        if (value == 4 + 2) post_click(button(names::stop_button));
+    });
+
+    click(names::run_button);
+
+    EXPECT_EQ(names_in(*printer), (std::vector<std::string>{"사용자1", "사용자2", "사용자3", "사용자4"}));
+    EXPECT_EQ(names_in(*second), (std::vector<std::string>{"사용자1", "사용자2"}));
+    EXPECT_FALSE(second->state().logged_in);
+    EXPECT_EQ(results(), (std::vector<std::string>{stored, stored, "✅ 1/2", "✅ 1/2"}));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "중지");
+    EXPECT_TRUE(logged("===== 프린터 2/2: " + second->address() + " ====="));
+
+    QObject::disconnect(app->progress_bar, nullptr, app.get(), nullptr);
+    boxes.clear();
+    answers = {"건너뛰기"};
+    click(names::run_button);
+
+    for (const printer_sim::Simulator* sim : {&*printer, &*second}) {
+        EXPECT_EQ(names_in(*sim), (std::vector<std::string>{"사용자1", "사용자2", "사용자3", "사용자4"}));
+        EXPECT_EQ(sim->state().duplicates, 0);
+        EXPECT_FALSE(sim->state().logged_in);
+    }
+    EXPECT_EQ(printer->state().logins, 1) << "nothing was missing on the first";
+    EXPECT_EQ(results(), (std::vector<std::string>{stored, stored, stored, stored}));
+    EXPECT_EQ(boxes, (std::vector<Box>{{"info", "완료",
+                                        printer->address() + ": 4/4명 등록\n" + second->address() +
+                                            ": 4/4명 등록\n로그아웃까지 완료"}}));
+}
+
+TEST_F(TwoPrintersTest, OneThatIsDownFailsAndTheOtherStillGetsTheList) {
+    std::string down;
+    {
+        const printer_sim::Simulator gone;
+        down = gone.address();
+    }
+    start_two(down);
+    fill_rows(four);
+
+    click(names::run_button);
+
+    EXPECT_EQ(names_in(*second), (std::vector<std::string>{"사용자1", "사용자2", "사용자3", "사용자4"}));
+    EXPECT_EQ(results(), (std::vector<std::string>{"✅ 1/2", "✅ 1/2", "✅ 1/2", "✅ 1/2"}));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, "warning");
+    EXPECT_EQ(boxes[0].title, "일부 실패");
+    const std::vector<std::string> lines = [&] {
+        std::vector<std::string> out;
+        std::string text = boxes[0].text;
+        for (std::size_t at; (at = text.find('\n')) != std::string::npos; text.erase(0, at + 1))
+            out.push_back(text.substr(0, at));
+        out.push_back(text);
+        return out;
+    }();
+    ASSERT_EQ(lines.size(), 3u) << boxes[0].text;
+    EXPECT_TRUE(lines[0].starts_with(down + ": 실패 — ")) << lines[0];
+    EXPECT_EQ(lines[1], second->address() + ": 4/4명 등록");
+    EXPECT_EQ(lines[2], "로그아웃까지 완료");
+}
+
 enum class Request { stop_button, close_window };
 void PrintTo(Request r, std::ostream* out) {
     *out << (r == Request::stop_button ? "stop_button" : "close_window");
@@ -119,13 +239,13 @@ TEST_P(RealStopTest, AStopAfterTheSecondOfFiveLogsOutAndLeavesTheRest) {
     QObject::connect(app->progress_bar, &QProgressBar::valueChanged, app.get(), [this](int value) {
         if (value != 2) return;
         if (GetParam() == Request::stop_button) {
-            post_click(button("중지"));
+            post_click(button(names::stop_button));
         } else {
             QCoreApplication::postEvent(app->windowHandle(), new QCloseEvent);
         }
     });
 
-    click(run_text);
+    click(names::run_button);
 
     const auto state = printer->state();
     EXPECT_EQ(stored_names(), (std::vector<std::string>{"사용자1", "사용자2"}));

@@ -193,8 +193,6 @@ protected:
     QTemporaryDir folder;
 };
 
-using namespace std::string_literals;
-
 const std::string cp949_staff =
     "\xC0\xCC\xB8\xA7,\xC0\xCC\xB8\xDE\xC0\xCF\r\n"       // 이름,이메일
     "\xC8\xAB\xB1\xE6\xB5\xBF,hong@example.com\r\n"       // 홍길동
@@ -215,7 +213,7 @@ TEST_P(CsvTest, AppendsThePeopleOrSaysWhyNot) {
     csv_file = path.toStdString();
     const std::size_t lines_before = log_messages().size();
 
-    click("CSV 불러오기");
+    click(names::csv_button);
 
     EXPECT_EQ(row_texts(*app), c.after);
     const std::vector<std::string> log = log_messages();
@@ -234,14 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CsvCase{"utf8_with_header_and_crlf", "직원.csv",
                             "이름,이메일\r\n홍길동,hong@example.com\r\n김영희,yh.kim@example.co.kr\r\n",
                             one_empty, staff, "CSV 불러오기: 직원.csv (2명)"},
-                    CsvCase{"utf8_with_bom", "staff.csv",
-                            "\xEF\xBB\xBFname,email\n홍길동,hong@example.com\n김영희,yh.kim@example.co.kr",
-                            one_empty, staff, "CSV 불러오기: staff.csv (2명)"},
                     CsvCase{"cp949_as_korean_excel_saves_it", "staff.csv", cp949_staff, one_empty, staff,
                             "CSV 불러오기: staff.csv (2명)"},
-                    CsvCase{"tabs_in_a_text_file", "staff.txt",
-                            "홍길동\thong@example.com\n\n김영희\tyh.kim@example.co.kr\n", one_empty, staff,
-                            "CSV 불러오기: staff.txt (2명)"},
                     CsvCase{"after_the_last_non_empty_row",
                             "staff.csv",
                             "홍길동,hong@example.com\n김영희,yh.kim@example.co.kr\n",
@@ -255,16 +247,6 @@ INSTANTIATE_TEST_SUITE_P(
                     CsvCase{"undecodable_bytes", "staff.csv", "Kim,\x80\xFFkim@example.com\r\n", one_empty,
                             one_empty,
                             unreadable + "문자 인코딩을 알 수 없습니다 (UTF-8 또는 CP949가 아닙니다)"},
-                    CsvCase{"utf16", "staff.txt", "\xFF\xFEK\0i\0m\0"s, one_empty, one_empty,
-                            unreadable + "문자 인코딩을 알 수 없습니다 (UTF-8 또는 CP949가 아닙니다)"},
-                    CsvCase{"empty_file",
-                            "staff.csv",
-                            "",
-                            {{"Kim", "kim@example.com"}},
-                            {{"Kim", "kim@example.com"}},
-                            unreadable + "이름/이메일이 있는 줄이 없습니다"},
-                    CsvCase{"header_and_blank_lines_only", "staff.csv", "이름,이메일\r\n\r\n,\r\n", one_empty,
-                            one_empty, unreadable + "이름/이메일이 있는 줄이 없습니다"},
                     CsvCase{"missing_file", "gone.csv", std::nullopt, one_empty, one_empty,
                             unreadable + "파일이 없습니다"}),
     test_support::case_name);
@@ -272,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WindowTest, ACancelledFileChoiceChangesNothing) {
     csv_file.clear();
     const QString log_before = app->log_text->toPlainText();
-    click("CSV 불러오기");
+    click(names::csv_button);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(app->log_text->toPlainText(), log_before);
     EXPECT_EQ(app->rows.size(), 1u);

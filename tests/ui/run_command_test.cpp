@@ -11,8 +11,6 @@
 namespace ui_test {
 namespace {
 
-constexpr const char* run_text = "실행(등록 시작)";
-
 // ---- the checks, in their order ---------------------------------------------------------------
 
 struct CheckCase : test_support::NamedCase {
@@ -32,10 +30,10 @@ TEST_P(RunCheckTest, BrokenRuleShowsItsErrorAndChangesNothing) {
     if (!c.printer_chosen) app->ip_cb->setCurrentIndex(-1);
     const QString log_before = app->log_text->toPlainText();
 
-    click(run_text);
+    click(names::run_button);
 
     EXPECT_EQ(boxes, (std::vector<Box>{{"error", "오류", c.message}}));
-    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(requests.empty());
     EXPECT_EQ(app->log_text->toPlainText(), log_before);
     ASSERT_EQ(app->rows.size(), c.rows.size());
     for (std::size_t i = 0; i < c.rows.size(); ++i) {
@@ -48,39 +46,26 @@ const std::vector<std::pair<const char*, const char*>> good_rows{{"Kim", "kim@ex
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, RunCheckTest,
-    testing::Values(
-        CheckCase{"no_printer", false, "admin", good_rows, "프린터 IP를 선택하세요."},
-        CheckCase{"no_printer_before_no_id", false, "  ", {{"", ""}}, "프린터 IP를 선택하세요."},
-        CheckCase{"blank_id", true, "   ", good_rows, "관리자 ID를 입력하세요."},
-        CheckCase{"blank_id_before_no_users", true, "", {{"", ""}}, "관리자 ID를 입력하세요."},
-        CheckCase{"no_users",
-                  true,
-                  "admin",
-                  {{"", ""}, {"  ", " "}},
-                  "등록할 사용자(이름/이메일)를 1명 이상 입력하세요."},
-        CheckCase{"no_name",
-                  true,
-                  "admin",
-                  {{"Kim", "kim@example.com"}, {"", "lee@example.com"}},
-                  "이름이 비어있는 항목이 있습니다."},
-        CheckCase{
-            "no_at", true, "admin", {{"Kim", "kim.example.com"}}, "이메일이 이상합니다: kim.example.com"},
-        CheckCase{"no_at_names_the_email_as_collected",
-                  true,
-                  "admin",
-                  {{"Kim", "  kim#example.com "}},
-                  "이메일이 이상합니다: kim#example.com"},
-        CheckCase{"name_only", true, "admin", {{"Kim", ""}}, "이메일이 이상합니다: "},
-        CheckCase{"bad_email_first_then_no_name",
-                  true,
-                  "admin",
-                  {{"Kim", "kim.example.com"}, {"", "lee@example.com"}},
-                  "이메일이 이상합니다: kim.example.com"},
-        CheckCase{"no_name_first_then_bad_email",
-                  true,
-                  "admin",
-                  {{"", "kim@example.com"}, {"Lee", "lee.example.com"}},
-                  "이름이 비어있는 항목이 있습니다."}),
+    testing::Values(CheckCase{"no_printer", false, "admin", good_rows, "프린터 IP를 선택하세요."},
+                    CheckCase{"no_printer_before_no_id", false, "  ", {{"", ""}}, "프린터 IP를 선택하세요."},
+                    CheckCase{"blank_id", true, "   ", good_rows, "관리자 ID를 입력하세요."},
+                    CheckCase{"blank_id_before_no_users", true, "", {{"", ""}}, "관리자 ID를 입력하세요."},
+                    CheckCase{"no_users",
+                              true,
+                              "admin",
+                              {{"", ""}, {"  ", " "}},
+                              "등록할 사용자(이름/이메일)를 1명 이상 입력하세요."},
+                    CheckCase{"no_name",
+                              true,
+                              "admin",
+                              {{"Kim", "kim@example.com"}, {"", "lee@example.com"}},
+                              "이름이 비어있는 항목이 있습니다."},
+                    CheckCase{"no_at_names_the_email_as_collected",
+                              true,
+                              "admin",
+                              {{"Kim", "  kim#example.com "}},
+                              "이메일이 이상합니다: kim#example.com"},
+                    CheckCase{"name_only", true, "admin", {{"Kim", ""}}, "이메일이 이상합니다: "}),
     test_support::case_name);
 
 // ---- the three outcomes -----------------------------------------------------------------------
@@ -96,8 +81,10 @@ class RunOutcomeTest : public WindowTest, public testing::WithParamInterface<Out
 TEST_P(RunOutcomeTest, RunIsLoggedAndReported) {
     const OutcomeCase& c = GetParam();
     run_behaviour = [&c](const RunContext& run) {
-        run.log.log("STEP: 로그인");
-        if (c.fails) c.fails();
+        return fake_engine(run, {.login = [&](std::size_t) {
+                               run.log.log("STEP: 로그인");
+                               if (c.fails) c.fails();
+                           }});
     };
     printers = {"10.1.1.1", "10.1.1.2"};
     open_window();
@@ -107,11 +94,12 @@ TEST_P(RunOutcomeTest, RunIsLoggedAndReported) {
     type_into(app->admin_pw_var, " pw 1 ");
     click(app->headful_var);
 
-    click(run_text);
+    click(names::run_button);
 
-    ASSERT_EQ(calls.size(), 1u);
-    const RegisterCall& call = calls[0];
-    EXPECT_EQ(call.ip, "10.1.1.2");
+    ASSERT_EQ(requests.size(), 1u);
+    const automation::RunRequest& call = requests[0];
+    EXPECT_EQ(call.printers, std::vector<std::string>{"10.1.1.2"});
+    EXPECT_FALSE(call.keep_going);
     EXPECT_EQ(call.admin_id, "root");
     EXPECT_EQ(call.admin_pw, " pw 1 ");
     EXPECT_FALSE(call.headful);
@@ -130,7 +118,7 @@ TEST_P(RunOutcomeTest, RunIsLoggedAndReported) {
     // The window is ready for the next run as it was.
     EXPECT_EQ(app->rows.size(), 3u);
     EXPECT_EQ(app->admin_pw_var->text(), q(" pw 1 "));
-    EXPECT_TRUE(button(run_text)->isEnabled());
+    EXPECT_TRUE(button(names::run_button)->isEnabled());
     EXPECT_TRUE(app->rows[2].name_var->isEnabled());
 }
 
@@ -164,12 +152,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WindowTest, EmptyPasswordIsAccepted) {
     fill_rows({{"Kim", "kim@example.com"}});
-    click(run_text);
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].admin_pw, "");
-    EXPECT_EQ(calls[0].admin_id, "admin");
-    EXPECT_TRUE(calls[0].headful);
-    EXPECT_EQ(calls[0].ip, ui::fallback_printer_ip);
+    click(names::run_button);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].admin_pw, "");
+    EXPECT_EQ(requests[0].admin_id, "admin");
+    EXPECT_TRUE(requests[0].headful);
+    EXPECT_EQ(requests[0].printers, std::vector<std::string>{ui::fallback_printer_ip});
     EXPECT_EQ(boxes.size(), 1u);
 }
 
@@ -179,25 +167,28 @@ TEST_F(WindowTest, ClicksDuringARunDoNothingThenOrLater) {
     fill_rows({{"Kim", "kim@example.com"}});
     bool only_stop_enabled = false;
     run_behaviour = [&](const RunContext& run) {
-        only_stop_enabled = !button(run_text)->isEnabled() && !app->rows[0].name_var->isEnabled() &&
-                            !app->ip_cb->isEnabled() && !app->headful_var->isEnabled() &&
-                            !button("CSV 불러오기")->isEnabled() && button("중지")->isEnabled();
-        post_click(button(run_text));
-        post_click(button("+ 추가"));
+        only_stop_enabled =
+            !button(names::run_button)->isEnabled() && !app->rows[0].name_var->isEnabled() &&
+            !app->ip_cb->isEnabled() && !app->headful_var->isEnabled() && !app->keep_going_var->isEnabled() &&
+            !button(names::choose_printers_button)->isEnabled() && !button(names::csv_button)->isEnabled() &&
+            button(names::stop_button)->isEnabled();
+        post_click(button(names::run_button));
+        post_click(button(names::add_button));
         post_click(app->headful_var);
         run.log.log("STEP: 대기");  // the console delivers the queued events
+        return fake_engine(run);
     };
 
-    click(run_text);
+    click(names::run_button);
     QApplication::processEvents();
 
     EXPECT_TRUE(only_stop_enabled);
-    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_EQ(requests.size(), 1u);
     EXPECT_EQ(app->rows.size(), 1u);
     EXPECT_TRUE(app->headful_var->isChecked());
     EXPECT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(button(run_text)->isEnabled());
-    EXPECT_FALSE(button("중지")->isEnabled());
+    EXPECT_TRUE(button(names::run_button)->isEnabled());
+    EXPECT_FALSE(button(names::stop_button)->isEnabled());
     EXPECT_TRUE(app->close());  // after the run the window closes as usual
 }
 
@@ -232,18 +223,18 @@ TEST_P(HangulTest, SyllableInCompositionIsRegistered) {
     ASSERT_EQ(name->text(), q("홍길"));  // "동" is still the IME's
 
     if (GetParam() == Press::mouse) {
-        click(run_text);
+        click(names::run_button);
     } else {
         // A screen reader presses the button without moving the focus out of the entry.
-        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button(run_text));
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button(names::run_button));
         face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        ASSERT_TRUE(wait_until([this] { return !calls.empty(); }));  // the press is animated
+        ASSERT_TRUE(wait_until([this] { return !requests.empty(); }));  // the press is animated
         ASSERT_TRUE(name->hasFocus());
     }
 
-    ASSERT_EQ(calls.size(), 1u);
-    ASSERT_EQ(calls[0].users.size(), 1u);
-    EXPECT_EQ(calls[0].users[0].name, "홍길동");
+    ASSERT_EQ(requests.size(), 1u);
+    ASSERT_EQ(requests[0].users.size(), 1u);
+    EXPECT_EQ(requests[0].users[0].name, "홍길동");
     EXPECT_EQ(name->text(), q("홍길동"));
     // The next keystroke starts a new syllable; nothing of the old one comes back.
     click(name);

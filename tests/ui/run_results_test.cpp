@@ -17,9 +17,8 @@
 namespace ui_test {
 namespace {
 
-constexpr const char* run_text = "실행(등록 시작)";
-constexpr const char* stored = "✅ 등록됨";
-constexpr const char* failed = "❌ 실패";
+constexpr const char* stored = ui::ResultLabel::registered_text;
+constexpr const char* failed = ui::ResultLabel::failed_text;
 
 using Results = std::vector<std::string>;
 
@@ -42,16 +41,14 @@ TEST_F(WindowTest, ProgressAndResultsFollowTheRun) {
         {{"Kim", "kim@example.com"}, {"", ""}, {"Lee", "lee@example.com"}, {"Park", "park@example.com"}});
     EXPECT_EQ(app->progress_bar->text(), QString());  // no count before a first run
     std::vector<std::string> seen;
+    const auto look = [&](std::size_t, std::size_t i) {
+        seen.push_back(app->progress_bar->text().toStdString() + " " + results()[i == 0 ? 0 : i + 1]);
+    };
     run_behaviour = [&](const RunContext& run) {
-        for (std::size_t i = 0; i < run.users.size(); ++i) {
-            run.events.entry_started(i);
-            seen.push_back(app->progress_bar->text().toStdString() + " " + results()[i == 0 ? 0 : i + 1]);
-            run.events.entry_registered(i);
-            seen.push_back(app->progress_bar->text().toStdString() + " " + results()[i == 0 ? 0 : i + 1]);
-        }
+        return fake_engine(run, {.entry = look, .after_entry = look});
     };
 
-    click(run_text);
+    click(names::run_button);
 
     EXPECT_EQ(seen, (std::vector<std::string>{"0/3 ", "1/3 ✅ 등록됨", "1/3 ", "2/3 ✅ 등록됨", "2/3 ",
                                               "3/3 ✅ 등록됨"}));
@@ -63,7 +60,7 @@ TEST_F(WindowTest, ProgressAndResultsFollowTheRun) {
 }
 
 TEST_F(WindowTest, TheRowBeingRegisteredIsScrolledIntoView) {
-    for (int i = 0; i < 14; ++i) click("+ 추가");
+    for (int i = 0; i < 14; ++i) click(names::add_button);
     for (ui::RecipientRow& row : app->rows) {
         const std::string n = row.idx_label->text().toStdString();
         type_into(row.name_var, ("user" + n).c_str());
@@ -80,19 +77,20 @@ TEST_F(WindowTest, TheRowBeingRegisteredIsScrolledIntoView) {
     std::vector<bool> shown;
     run_behaviour = [&](const RunContext& run) {
         for (std::size_t i : {std::size_t{14}, std::size_t{0}}) {
-            run.events.entry_started(i);
+            run.request.events.entry_started(0, i);
             QApplication::processEvents();
             shown.push_back(in_view(app->rows[i].row_frame));
         }
+        return fake_engine(run);
     };
 
-    click(run_text);
+    click(names::run_button);
 
     EXPECT_EQ(shown, (std::vector<bool>{true, true}));
 }
 
 struct FailureCase : test_support::NamedCase {
-    std::function<void(const RunContext&)> run;
+    FakePrinters printers;
     Results results;
     Box box;
 };
@@ -102,9 +100,9 @@ class RunFailureTest : public WindowTest, public testing::WithParamInterface<Fai
 TEST_P(RunFailureTest, MarksTheRowBeingRegistered) {
     const FailureCase& c = GetParam();
     fill_rows(five);
-    run_behaviour = c.run;
+    run_behaviour = [&c](const RunContext& run) { return fake_engine(run, c.printers); };
 
-    click(run_text);
+    click(names::run_button);
 
     EXPECT_EQ(results(), c.results);
     EXPECT_EQ(boxes, std::vector<Box>{c.box});
@@ -120,48 +118,43 @@ TEST_P(RunFailureTest, MarksTheRowBeingRegistered) {
 const char* const timeout_text =
     "Timeout 25000ms exceeded waiting for get_by_role(\"button\", name=\"다음\")";
 
-INSTANTIATE_TEST_SUITE_P(Failures, RunFailureTest,
-                         testing::Values(FailureCase{"timeout_in_the_third_entry",
-                                                     [](const RunContext& run) {
-                                                         register_each(run, 2, [] {
-                                                             throw browser::TimeoutError(timeout_text);
-                                                         });
-                                                     },
-                                                     {stored, stored, failed, "", ""},
-                                                     {"error", "타임아웃", timeout_text}},
-                                         FailureCase{"error_in_the_third_entry",
-                                                     [](const RunContext& run) {
-                                                         register_each(run, 2, [] {
-                                                             throw std::runtime_error("이메일 입력 실패");
-                                                         });
-                                                     },
-                                                     {stored, stored, failed, "", ""},
-                                                     {"error", "오류", "이메일 입력 실패"}},
-                                         FailureCase{"login_fails",
-                                                     [](const RunContext&) {
-                                                         throw browser::Error("net::ERR_CONNECTION_REFUSED");
-                                                     },
-                                                     {"", "", "", "", ""},
-                                                     {"error", "오류", "net::ERR_CONNECTION_REFUSED"}},
-                                         FailureCase{"refresh_after_the_second_entry_fails",
-                                                     [](const RunContext& run) {
-                                                         for (std::size_t i = 0; i < 2; ++i) {
-                                                             run.events.entry_started(i);
-                                                             run.events.entry_registered(i);
-                                                         }
-                                                         throw browser::TimeoutError(timeout_text);
-                                                     },
-                                                     {stored, stored, "", "", ""},
-                                                     {"error", "타임아웃", timeout_text}}),
-                         test_support::case_name);
+// The third entry's failure.
+FakePrinters third_fails(std::function<void()> failure) {
+    return {.entry = [failure](std::size_t, std::size_t i) {
+        if (i == 2) failure();
+    }};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, RunFailureTest,
+    testing::Values(FailureCase{"timeout_in_the_third_entry",
+                                third_fails([] { throw browser::TimeoutError(timeout_text); }),
+                                {stored, stored, failed, "", ""},
+                                {"error", "타임아웃", timeout_text}},
+                    FailureCase{"error_in_the_third_entry",
+                                third_fails([] { throw std::runtime_error("이메일 입력 실패"); }),
+                                {stored, stored, failed, "", ""},
+                                {"error", "오류", "이메일 입력 실패"}},
+                    FailureCase{
+                        "login_fails",
+                        {.login = [](std::size_t) { throw browser::Error("net::ERR_CONNECTION_REFUSED"); }},
+                        {"", "", "", "", ""},
+                        {"error", "오류", "net::ERR_CONNECTION_REFUSED"}},
+                    FailureCase{"refresh_after_the_second_entry_fails",
+                                {.after_entry =
+                                     [](std::size_t, std::size_t i) {
+                                         if (i == 1) throw browser::TimeoutError(timeout_text);
+                                     }},
+                                {stored, stored, "", "", ""},
+                                {"error", "타임아웃", timeout_text}}),
+    test_support::case_name);
 
 TEST_F(WindowTest, EditingARowOrChoosingAnotherPrinterClearsResults) {
     printers = {"10.0.0.1", "10.0.0.2"};
     open_window();
     fill_rows(
         {{"a", "a@example.com"}, {"b", "b@example.com"}, {"c", "c@example.com"}, {"d", "d@example.com"}});
-    run_behaviour = [](const RunContext& run) { register_each(run); };
-    click(run_text);
+    click(names::run_button);
     ASSERT_EQ(results(), (Results{stored, stored, stored, stored}));
 
     type_into(app->rows[1].email_var, "b2@example.com");
@@ -172,15 +165,15 @@ TEST_F(WindowTest, EditingARowOrChoosingAnotherPrinterClearsResults) {
 
     // Deleting a row renumbers the others; their results stay, under their new numbers.
     click(app->rows[0].sel_var);
-    click("선택행 삭제");
+    click(names::remove_button);
     EXPECT_EQ(results(), (Results{"", "", stored}));
     EXPECT_EQ(app->rows[2].result_label->accessibleName(), q("결과 3"));
 
-    click("IP 새로고침");  // the same printer stays chosen
+    click(names::refresh_button);  // the same printer stays chosen
     EXPECT_EQ(results(), (Results{"", "", stored}));
 
     QTest::keyClick(app->ip_cb, Qt::Key_Down);
-    ASSERT_EQ(app->chosen_ip(), q("10.0.0.2"));
+    ASSERT_EQ(app->chosen_printers(), QStringList{"10.0.0.2"});
     EXPECT_EQ(results(), (Results{"", "", ""}));
 }
 
@@ -193,13 +186,13 @@ protected:
         WindowTest::SetUp();
         fill_rows(five);
         run_behaviour = [](const RunContext& run) {
-            register_each(run, 2, [] { throw browser::TimeoutError(timeout_text); });
+            return fake_engine(run, third_fails([] { throw browser::TimeoutError(timeout_text); }));
         };
-        click(run_text);
+        click(names::run_button);
         ASSERT_EQ(results(), (Results{stored, stored, failed, "", ""}));
-        run_behaviour = [](const RunContext& run) { register_each(run); };
+        run_behaviour = [](const RunContext& run) { return fake_engine(run); };
         boxes.clear();
-        calls.clear();
+        requests.clear();
     }
 
     const Question skip_question{"확인",
@@ -222,18 +215,18 @@ TEST_P(SkipQuestionTest, AsksBeforeAnythingIsLogged) {
     answers = {c.answer};
     const std::size_t lines_before = log_messages().size();
 
-    click(run_text);
+    click(names::run_button);
 
     EXPECT_EQ(questions, std::vector<Question>{skip_question});
     EXPECT_EQ(results(), c.results);
     if (c.sent.empty()) {
-        EXPECT_TRUE(calls.empty());
+        EXPECT_TRUE(requests.empty());
         EXPECT_TRUE(boxes.empty());
         EXPECT_EQ(log_messages().size(), lines_before);
         return;
     }
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(names_of(calls[0].users), c.sent);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(names_of(requests[0].users), c.sent);
     const std::vector<std::string> log = log_messages();
     EXPECT_EQ(log[lines_before], "========== 실행 시작 ==========");
     EXPECT_EQ(log[lines_before + 2], "등록 인원: " + std::to_string(c.sent.size()) + "명");
@@ -261,25 +254,25 @@ TEST_F(ReRunTest, NothingNewToSendStartsNothing) {
     for (std::size_t i = 2; i < 5; ++i) {
         click(app->rows[i].sel_var);
     }
-    click("선택행 삭제");
+    click(names::remove_button);
     answers = {"건너뛰기"};
     const std::size_t lines_before = log_messages().size();
 
-    click(run_text);
+    click(names::run_button);
 
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0].text, "이미 등록된 2명이 있습니다.\n이미 등록된 항목은 건너뛸까요?");
     EXPECT_EQ(boxes, (std::vector<Box>{{"info", "완료", "등록할 새 항목이 없습니다."}}));
-    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(requests.empty());
     EXPECT_EQ(log_messages().size(), lines_before);
 }
 
 TEST_F(ReRunTest, TheChecksComeFirst) {
     type_into(app->rows[3].email_var, "user4.example.com");
-    click(run_text);
+    click(names::run_button);
     EXPECT_TRUE(questions.empty());
     EXPECT_EQ(boxes, (std::vector<Box>{{"error", "오류", "이메일이 이상합니다: user4.example.com"}}));
-    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(requests.empty());
 }
 
 // ---- duplicate addresses ----------------------------------------------------------------------
@@ -308,16 +301,16 @@ TEST_P(DuplicateTest, AsksBeforeStarting) {
     answers.assign(c.answers.begin(), c.answers.end());
     const std::size_t lines_before = log_messages().size();
 
-    click(run_text);
+    click(names::run_button);
 
     EXPECT_EQ(questions, c.questions);
     if (c.sent.empty()) {
-        EXPECT_TRUE(calls.empty());
+        EXPECT_TRUE(requests.empty());
         EXPECT_TRUE(boxes.empty());
         EXPECT_EQ(log_messages().size(), lines_before);
     } else {
-        ASSERT_EQ(calls.size(), 1u);
-        EXPECT_EQ(names_of(calls[0].users), c.sent);
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(names_of(requests[0].users), c.sent);
     }
 }
 
@@ -330,23 +323,23 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ReRunTest, OnlyTheRowsToBeSentCountAsDuplicates) {
     type_into(app->rows[3].email_var, "USER1@example.com");  // the same as the stored row 1
     answers = {"건너뛰기"};
-    click(run_text);
+    click(names::run_button);
     EXPECT_EQ(questions, std::vector<Question>{skip_question});
-    ASSERT_EQ(calls.size(), 1u);
+    ASSERT_EQ(requests.size(), 1u);
 
-    calls.clear();
+    requests.clear();
     questions.clear();
     answers = {"모두 등록", "아니요"};
-    click(run_text);
+    click(names::run_button);
     ASSERT_EQ(questions.size(), 2u);
     EXPECT_EQ(questions[1].text,
               "같은 이메일이 두 번 이상 있습니다: user1@example.com (1, 4행)\n그래도 실행할까요?");
-    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(requests.empty());
 }
 
 TEST_F(WindowTest, DuplicatesAreAskedAfterTheChecks) {
     fill_rows({{"Kim", "kim@example.com"}, {"", "kim@example.com"}});
-    click(run_text);
+    click(names::run_button);
     EXPECT_TRUE(questions.empty());
     EXPECT_EQ(boxes, (std::vector<Box>{{"error", "오류", "이름이 비어있는 항목이 있습니다."}}));
 }
@@ -377,22 +370,18 @@ TEST_P(StopTest, StopsBeforeTheNextEntryWithoutABoxDuringTheRun) {
     fill_rows(five);
     bool boxes_during_run = false;
     run_behaviour = [&](const RunContext& run) {
-        automation::RunEvents events = run.events;
-        events.entry_registered = [&](std::size_t i) {
-            run.events.entry_registered(i);
-            if (i != 1) return;
-            for (Request request : c.requests) make_request(*app, request, button("중지"));
-            run.log.log("클릭: 새로 고침 (force)");  // the console delivers them
-        };
-        try {
-            register_each({run.users, run.log, events});
-        } catch (...) {
-            boxes_during_run = !boxes.empty();
-            throw;
-        }
+        const automation::RunReport report =
+            fake_engine(run, {.after_entry = [&](std::size_t, std::size_t i) {
+                            if (i != 1) return;
+                            for (Request request : c.requests)
+                                make_request(*app, request, button(names::stop_button));
+                            run.log.log("클릭: 새로 고침 (force)");  // the console delivers them
+                        }});
+        boxes_during_run = !boxes.empty();
+        return report;
     };
 
-    click(run_text);
+    click(names::run_button);
     QApplication::processEvents();
 
     EXPECT_FALSE(boxes_during_run);
@@ -413,8 +402,8 @@ TEST_P(StopTest, StopsBeforeTheNextEntryWithoutABoxDuringTheRun) {
         EXPECT_EQ(boxes,
                   (std::vector<Box>{{"info", "중지", "중지되었습니다.\n등록: 2/5명\n로그아웃까지 완료"}}));
         EXPECT_TRUE(app->isVisible());
-        EXPECT_FALSE(button("중지")->isEnabled());
-        EXPECT_TRUE(button(run_text)->isEnabled());
+        EXPECT_FALSE(button(names::stop_button)->isEnabled());
+        EXPECT_TRUE(button(names::run_button)->isEnabled());
     }
 }
 
@@ -436,12 +425,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WindowTest, ClosingDuringTheLastEntryClosesOnceTheRunHasEnded) {
     fill_rows({{"Kim", "kim@example.com"}});
     run_behaviour = [&](const RunContext& run) {
-        run.events.entry_started(0);
-        EXPECT_FALSE(app->close());  // refused for now
-        run.events.entry_registered(0);
+        return fake_engine(run, {.entry = [&](std::size_t, std::size_t) {
+                               EXPECT_FALSE(app->close());  // refused for now
+                           }});
     };
 
-    click(run_text);
+    click(names::run_button);
 
     EXPECT_TRUE(boxes.empty());
     EXPECT_FALSE(app->isVisible());
@@ -452,12 +441,15 @@ TEST_F(WindowTest, ClosingDuringTheLastEntryClosesOnceTheRunHasEnded) {
 
 TEST_F(WindowTest, StopIsEnabledOnlyDuringARun) {
     fill_rows({{"Kim", "kim@example.com"}});
-    EXPECT_FALSE(button("중지")->isEnabled());
+    EXPECT_FALSE(button(names::stop_button)->isEnabled());
     bool enabled_during_run = false;
-    run_behaviour = [&](const RunContext&) { enabled_during_run = button("중지")->isEnabled(); };
-    click(run_text);
+    run_behaviour = [&](const RunContext& run) {
+        enabled_during_run = button(names::stop_button)->isEnabled();
+        return fake_engine(run);
+    };
+    click(names::run_button);
     EXPECT_TRUE(enabled_during_run);
-    EXPECT_FALSE(button("중지")->isEnabled());
+    EXPECT_FALSE(button(names::stop_button)->isEnabled());
 }
 
 // ---- what screen readers find -----------------------------------------------------------------
@@ -473,9 +465,9 @@ QAccessibleInterface* find_named(QAccessibleInterface* node, const QString& name
 TEST_F(WindowTest, ResultsAndProgressAreNamedForScreenReaders) {
     fill_rows(five);
     run_behaviour = [](const RunContext& run) {
-        register_each(run, 2, [] { throw std::runtime_error("이메일 입력 실패"); });
+        return fake_engine(run, third_fails([] { throw std::runtime_error("이메일 입력 실패"); }));
     };
-    click(run_text);
+    click(names::run_button);
 
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(app.get());
     const Results shown{stored, stored, failed, "", ""};

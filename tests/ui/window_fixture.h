@@ -15,16 +15,20 @@
 #include <string>
 #include <vector>
 
+#include "fake_engine.h"
 #include "support/log_message.h"
 #include "ui/app.h"
 #include "ui/console_pane.h"
 #include "ui/result_label.h"
 #include "ui/text_entry.h"
+#include "ui/widget_names.h"
 
 namespace ui_test {
 
+namespace names = ui::widget_names;
+
 struct Box {
-    std::string kind;  // "error" or "info"
+    std::string kind;  // "error", "warning" or "info"
     std::string title;
     std::string text;
     bool operator==(const Box&) const = default;
@@ -32,14 +36,6 @@ struct Box {
 inline void PrintTo(const Box& b, std::ostream* out) {
     *out << b.kind << " \"" << b.title << "\": " << b.text;
 }
-
-struct RegisterCall {
-    std::string ip;
-    std::string admin_id;
-    std::string admin_pw;
-    common::UserList users;
-    bool headful;
-};
 
 struct Question {
     std::string title;
@@ -50,31 +46,6 @@ struct Question {
 };
 inline void PrintTo(const Question& q, std::ostream* out) {
     *out << "\"" << q.title << "\": " << q.text << " [default " << q.default_button << "]";
-}
-
-// What the registration is given, as a stand-in for it sees it.
-struct RunContext {
-    const common::UserList& users;
-    common::UILogger& log;
-    const automation::RunEvents& events;
-};
-
-// A stand-in for the registration that keeps its promises to the window: before each entry it
-// asks whether to stop (and stops as the real one does), then starts, logs and registers the
-// entry; the entry `fail_at` (from 0) fails with `failure` instead.
-inline void register_each(const RunContext& run, std::optional<std::size_t> fail_at = std::nullopt,
-                          const std::function<void()>& failure = nullptr) {
-    for (std::size_t i = 0; i < run.users.size(); ++i) {
-        if (run.events.stop_requested()) {
-            run.log.log("⏹ 중지 요청: " + std::to_string(i) + "/" + std::to_string(run.users.size()) +
-                        "명 등록 후 중지");
-            throw automation::StopRequested("중지 요청");
-        }
-        run.events.entry_started(i);
-        run.log.log("등록 시작: 이름='" + run.users[i].name + "', 이메일='" + run.users[i].email + "'");
-        if (fail_at == i) failure();
-        run.events.entry_registered(i);
-    }
 }
 
 inline QString q(const char* utf8) { return QString::fromUtf8(utf8); }
@@ -105,26 +76,36 @@ class WindowTest : public testing::Test {
 protected:
     std::vector<std::string> printers;  // what discovery finds
     std::vector<Box> boxes;
-    std::vector<RegisterCall> calls;
-    // What the registration does when called; by default it returns at once.
-    std::function<void(const RunContext&)> run_behaviour = [](const RunContext&) {};
+    // What the window asked the engine for, in turn.
+    std::vector<automation::RunRequest> requests;
+    // What the engine does when asked; by default every entry is stored at once.
+    std::function<automation::RunReport(const RunContext&)> run_behaviour = [](const RunContext& run) {
+        return fake_engine(run);
+    };
     std::vector<Question> questions;
-    std::deque<std::string> answers;  // the buttons pressed, in turn
-    std::string csv_file;             // what the file dialog gives
+    std::deque<std::string> answers;         // the buttons pressed, in turn
+    std::string csv_file;                    // what the file dialog gives
+    std::string receipt_file;                // what the save dialog gives
+    std::vector<std::string> receipt_names;  // the names it offered
+    // What the "프린터 선택" dialog gives; what it was offered and had ticked.
+    std::optional<std::vector<std::string>> printer_choice;
+    std::vector<std::string> printers_offered;
+    std::vector<std::string> printers_ticked;
     std::unique_ptr<ui::App> app;
 
     // Seams that record what the window shows and asks for.
     ui::AppSeams recording_seams() {
         ui::AppSeams seams;
         seams.discover_printers = [this] { return printers; };
-        seams.run_register = [this](const std::string& ip, const std::string& id, const std::string& pw,
-                                    const common::UserList& users, bool headful, common::UILogger& log,
-                                    const automation::RunEvents& events) {
-            calls.push_back({ip, id, pw, users, headful});
-            run_behaviour({users, log, events});
+        seams.run_registration = [this](const automation::RunRequest& request, common::UILogger& log) {
+            requests.push_back(request);
+            return run_behaviour({request, log});
         };
         seams.show_error = [this](const std::string& title, const std::string& text) {
             boxes.push_back({"error", title, text});
+        };
+        seams.show_warning = [this](const std::string& title, const std::string& text) {
+            boxes.push_back({"warning", title, text});
         };
         seams.show_info = [this](const std::string& title, const std::string& text) {
             boxes.push_back({"info", title, text});
@@ -141,6 +122,16 @@ protected:
             return answer;
         };
         seams.choose_csv_file = [this] { return csv_file; };
+        seams.choose_receipt_file = [this](const std::string& default_name) {
+            receipt_names.push_back(default_name);
+            return receipt_file;
+        };
+        seams.choose_printers = [this](const std::vector<std::string>& offered,
+                                       const std::vector<std::string>& ticked) {
+            printers_offered = offered;
+            printers_ticked = ticked;
+            return printer_choice;
+        };
         return seams;
     }
 
@@ -155,14 +146,16 @@ protected:
 
     void SetUp() override { open_window(); }
 
-    QPushButton* button(const char* text) const {
-        for (QPushButton* b : app->findChildren<QPushButton*>())
-            if (b->text() == q(text)) return b;
-        ADD_FAILURE() << "no button " << text;
-        return nullptr;
+    // A control of the window by its object name (ui::widget_names).
+    template <typename Widget = QPushButton>
+    Widget* find(const char* name) const {
+        auto* found = app->findChild<Widget*>(QString::fromUtf8(name));
+        if (!found) ADD_FAILURE() << "no control " << name;
+        return found;
     }
+    QPushButton* button(const char* name) const { return find<QPushButton>(name); }
 
-    void click(const char* button_text) { QTest::mouseClick(button(button_text), Qt::LeftButton); }
+    void click(const char* button_name) { QTest::mouseClick(button(button_name), Qt::LeftButton); }
     void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
 
     // Replaces what the entry holds by typing, as a user would: Hangul arrives from the input
@@ -183,12 +176,21 @@ protected:
         }
     }
 
+    // Runs again, every entry stored this time, answering the question about the rows stored
+    // already with `answer`.
+    void run_again_answering(const char* answer) {
+        boxes.clear();
+        run_behaviour = [](const RunContext& run) { return fake_engine(run); };
+        answers = {answer};
+        click(names::run_button);
+    }
+
     // Lets the event loop run until `done` holds, for at most five seconds.
     static bool wait_until(const std::function<bool()>& done) { return QTest::qWaitFor(done, 5000); }
 
     // Makes the window hold exactly these rows (name, e-mail), typed in.
     void fill_rows(const std::vector<std::pair<const char*, const char*>>& values) {
-        while (app->rows.size() < values.size()) click("+ 추가");
+        while (app->rows.size() < values.size()) click(names::add_button);
         for (std::size_t i = 0; i < values.size(); ++i) {
             type_into(app->rows[i].name_var, values[i].first);
             type_into(app->rows[i].email_var, values[i].second);

@@ -1,7 +1,10 @@
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -32,7 +35,7 @@ TEST_F(WindowTest, StartsWithTheFallbackPrinterChosenAndLogged) {
         EXPECT_EQ(app->size(), QSize(960, 700));
     ASSERT_EQ(app->ip_cb->count(), 1);
     EXPECT_EQ(app->ip_cb->itemText(0).toStdString(), ui::fallback_printer_ip);
-    EXPECT_EQ(app->chosen_ip().toStdString(), ui::fallback_printer_ip);
+    EXPECT_EQ(app->chosen_printers(), QStringList{ui::fallback_printer_ip});
 
     const QStringList lines = log_lines();
     ASSERT_EQ(lines.size(), 1);
@@ -51,7 +54,7 @@ TEST_F(WindowTest, StartsWithTheFallbackPrinterChosenAndLogged) {
 TEST_F(WindowTest, StartsWithTheDiscoveredPrintersAndTheFirstChosen) {
     printers = {"10.0.0.7", "10.0.0.9"};
     open_window();
-    EXPECT_EQ(app->chosen_ip(), q("10.0.0.7"));
+    EXPECT_EQ(app->chosen_printers(), QStringList{"10.0.0.7"});
     EXPECT_EQ(log_messages(), std::vector<std::string>{"IP 목록 로드: 10.0.0.7, 10.0.0.9"});
 }
 
@@ -69,24 +72,24 @@ TEST_P(RefreshTest, RefreshKeepsTheChoiceMade) {
     printers = {"10.0.0.1", "10.0.0.2", "10.0.0.3"};
     open_window();
     QTest::keyClick(app->ip_cb, Qt::Key_Down);  // the user picks the second printer
-    ASSERT_EQ(app->chosen_ip(), q("10.0.0.2"));
+    ASSERT_EQ(app->chosen_printers(), QStringList{"10.0.0.2"});
 
     printers = GetParam().second_list;
-    click("IP 새로고침");
+    click(names::refresh_button);
 
     QStringList choices;
     for (int i = 0; i < app->ip_cb->count(); ++i) choices << app->ip_cb->itemText(i);
     QStringList expected;
     for (const std::string& ip : GetParam().expected_choices) expected << QString::fromStdString(ip);
     EXPECT_EQ(choices, expected);
-    EXPECT_EQ(app->chosen_ip(), q("10.0.0.2"));
+    EXPECT_EQ(app->chosen_printers(), QStringList{"10.0.0.2"});
     EXPECT_EQ(log_messages().back(), GetParam().expected_log);
 
     // The run goes to the printer kept.
     fill_rows({{"Kim", "kim@example.com"}});
-    click("실행(등록 시작)");
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].ip, "10.0.0.2");
+    click(names::run_button);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].printers, std::vector<std::string>{"10.0.0.2"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, RefreshTest,
@@ -105,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, RefreshTest,
 TEST_F(WindowTest, DeletingEveryRowLeavesTheLastOneTickedAndNumberedOne) {
     fill_rows({{"a", "a@x"}, {"b", "b@x"}, {"c", "c@x"}});
     for (const ui::RecipientRow& row : app->rows) click(row.sel_var);
-    click("선택행 삭제");
+    click(names::remove_button);
 
     ASSERT_EQ(app->rows.size(), 1u);
     EXPECT_EQ(row_texts(*app), (Rows{{"c", "c@x"}}));
@@ -118,7 +121,7 @@ TEST_F(WindowTest, DeletingRowsOneAndThreeKeepsRowTwoAsNumberOne) {
     fill_rows({{"a", "a@x"}, {"b", "b@x"}, {"c", "c@x"}});
     click(app->rows[0].sel_var);
     click(app->rows[2].sel_var);
-    click("선택행 삭제");
+    click(names::remove_button);
 
     EXPECT_EQ(row_texts(*app), (Rows{{"b", "b@x"}}));
     EXPECT_EQ(row_numbers(*app), std::vector<std::string>{"1"});
@@ -127,10 +130,10 @@ TEST_F(WindowTest, DeletingRowsOneAndThreeKeepsRowTwoAsNumberOne) {
 }
 
 TEST_F(WindowTest, AddedRowsAreNumberedInOrderAndDeletingNothingKeepsThem) {
-    click("+ 추가");
-    click("+ 추가");
+    click(names::add_button);
+    click(names::add_button);
     EXPECT_EQ(row_numbers(*app), (std::vector<std::string>{"1", "2", "3"}));
-    click("선택행 삭제");
+    click(names::remove_button);
     EXPECT_EQ(row_numbers(*app), (std::vector<std::string>{"1", "2", "3"}));
 }
 
@@ -213,7 +216,7 @@ TEST_F(WindowTest, ConsoleFollowsTheNewestLine) {
 }
 
 TEST_F(WindowTest, ManyRowsScrollInsideTheListArea) {
-    for (int i = 0; i < 12; ++i) click("+ 추가");
+    for (int i = 0; i < 12; ++i) click(names::add_button);
     QApplication::processEvents();
     EXPECT_EQ(app->canvas->height(), 230);
     EXPECT_GT(app->canvas->verticalScrollBar()->maximum(), 0);
@@ -234,16 +237,17 @@ TEST_F(WindowTest, ManyRowsScrollInsideTheListArea) {
 }
 
 // Every input of the window in the order of the layout, as a screen reader names them. Outside a
-// run "중지" is disabled, so Tab passes it by.
-std::vector<std::string> expected_inputs(int rows, bool with_stop = true) {
-    std::vector<std::string> names{"프린터 IP",    "IP 새로고침", "관리자 ID",  "관리자 PW",
-                                   "CSV 불러오기", "+ 추가",      "선택행 삭제"};
+// run "중지" is disabled, and so is "결과 저장" before a first run: Tab passes them by.
+std::vector<std::string> expected_inputs(int rows, bool with_disabled = true) {
+    std::vector<std::string> names{"프린터 IP", "IP 새로고침", "프린터 선택…", "관리자 ID", "관리자 PW"};
+    if (with_disabled) names.push_back("결과 저장");
+    names.insert(names.end(), {"CSV 불러오기", "+ 추가", "선택행 삭제"});
     for (int n = 1; n <= rows; ++n) {
         const std::string k = std::to_string(n);
         names.insert(names.end(), {"선택 " + k, "이름 " + k, "이메일 " + k});
     }
-    names.insert(names.end(), {"콘솔", "브라우저 표시(Headful)"});
-    if (with_stop) names.push_back("중지");
+    names.insert(names.end(), {"콘솔", "브라우저 표시(Headful)", "실패해도 계속"});
+    if (with_disabled) names.push_back("중지");
     names.push_back("실행(등록 시작)");
     return names;
 }
@@ -286,10 +290,10 @@ void collect_inputs(QAccessibleInterface* node, std::vector<std::string>& names)
 }
 
 TEST_F(WindowTest, EveryInputHasAnAccessibleNameAndTabFollowsTheLayout) {
-    click("+ 추가");
-    click("+ 추가");
+    click(names::add_button);
+    click(names::add_button);
     click(app->rows[0].sel_var);
-    click("선택행 삭제");  // rows renumbered: the names follow
+    click(names::remove_button);  // rows renumbered: the names follow
     ASSERT_EQ(app->rows.size(), 2u);
 
     std::vector<std::string> names;
@@ -307,6 +311,19 @@ TEST_F(WindowTest, EveryInputHasAnAccessibleNameAndTabFollowsTheLayout) {
     }
     EXPECT_EQ(tabbed, tab_stops);
     EXPECT_EQ(QApplication::focusWidget(), app->ip_cb);  // and round again
+}
+
+TEST_F(WindowTest, EveryControlHasAnObjectName) {
+    click(names::add_button);
+    std::vector<std::string> unnamed;
+    for (QWidget* widget : app->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget) ||
+                             qobject_cast<QComboBox*>(widget) || qobject_cast<QProgressBar*>(widget) ||
+                             qobject_cast<QPlainTextEdit*>(widget) || dynamic_cast<ui::ResultLabel*>(widget);
+        if (control && widget->objectName().isEmpty()) unnamed.push_back(widget->metaObject()->className());
+    }
+    EXPECT_TRUE(unnamed.empty()) << testing::PrintToString(unnamed);
+    EXPECT_EQ(app->findChildren<QWidget*>(QString::fromUtf8(names::name_var)).size(), 2);
 }
 
 }  // namespace

@@ -9,18 +9,20 @@
 #include <cstdio>
 #include <thread>
 
-#include "automation/registration.h"
+#include "automation/run_engine.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
     common::UILogger log;
-    automation::RunEvents events;
-    events.entry_started = [](std::size_t) {
+    automation::RunRequest request{.printers = {argv[1]},
+                                   .admin_id = "admin",
+                                   .users = {{"홍길동", "hong.gildong@example.com"}},
+                                   .headful = false};
+    request.events.entry_started = [](std::size_t, std::size_t) {
         std::printf("ready %ld\n", static_cast<long>(getpid()));
         std::fflush(stdout);
         for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
     };
-    automation::run_register(argv[1], "admin", "", {{"홍길동", "hong.gildong@example.com"}}, false, log,
-                             events);
+    automation::run_registration(request, log);
     return 1;
 }

@@ -1,13 +1,14 @@
-#include "ui/people_text.h"
+#include "user_list/people_text.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/text.h"
 
-namespace ui {
+namespace user_list {
 
 namespace {
 
@@ -64,14 +65,14 @@ std::string take_field(std::string_view& rest, char separator) {
     return common::trim(field);
 }
 
-// The first two fields of a line; the others are never used.
-std::vector<std::string> fields_of(std::string_view line) {
+// The first `count` fields of a line; the others are never read.
+std::vector<std::string> fields_of(std::string_view line, std::size_t count) {
     const char separator = separator_of(line);
     std::vector<std::string> fields;
     std::string_view rest = line;
     do {
         fields.push_back(take_field(rest, separator));
-    } while (!rest.empty() && fields.size() < 2);
+    } while (!rest.empty() && fields.size() < count);
     return fields;
 }
 
@@ -86,9 +87,27 @@ bool is_one_of(const std::string& field, std::initializer_list<std::string_view>
     return std::find(words.begin(), words.end(), lower) != words.end();
 }
 
-bool is_header(const std::vector<std::string>& fields) {
-    return fields.size() >= 2 && is_one_of(fields[0], {"이름", "name"}) &&
-           is_one_of(fields[1], {"이메일", "e-mail", "email"});
+// Where the name and the e-mail are on each line.
+struct Columns {
+    std::size_t name = 0;
+    std::size_t email = 1;
+};
+
+// The columns a header line names ("이름"/"name" and "이메일"/"e-mail"/"email", anywhere, in any
+// case); nothing when the line is no header.
+std::optional<Columns> header_columns(const std::vector<std::string>& fields) {
+    std::optional<std::size_t> name;
+    std::optional<std::size_t> email;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (!name && is_one_of(fields[i], {"이름", "name"})) name = i;
+        if (!email && is_one_of(fields[i], {"이메일", "e-mail", "email"})) email = i;
+    }
+    if (!name || !email) return std::nullopt;
+    return Columns{*name, *email};
+}
+
+std::string field_at(const std::vector<std::string>& fields, std::size_t i) {
+    return i < fields.size() ? fields[i] : std::string();
 }
 
 }  // namespace
@@ -96,15 +115,24 @@ bool is_header(const std::vector<std::string>& fields) {
 common::UserList parse_people(std::string_view text) {
     if (text.starts_with(byte_order_mark)) text.remove_prefix(byte_order_mark.size());
     common::UserList people;
+    Columns columns;
     bool first = true;
     for (std::string_view line : split_lines(text)) {
-        const std::vector<std::string> fields = fields_of(line);
-        const std::string& name = fields[0];
-        const std::string email = fields.size() > 1 ? fields[1] : std::string();
+        // The first line is read whole: a header may name its columns anywhere.
+        const std::vector<std::string> fields =
+            fields_of(line, first ? line.size() + 1 : std::max(columns.name, columns.email) + 1);
+        if (first) {
+            if (const std::optional<Columns> named = header_columns(fields)) {
+                columns = *named;
+                first = false;
+                continue;
+            }
+        }
+        const std::string name = field_at(fields, columns.name);
+        const std::string email = field_at(fields, columns.email);
         if (name.empty() && email.empty()) continue;  // blank, or separators only
-        const bool header = first && is_header(fields);
         first = false;
-        if (!header) people.push_back({name, email});
+        people.push_back({name, email});
     }
     return people;
 }
@@ -118,4 +146,4 @@ bool spans_several_lines(std::string_view text) {
     return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
-}  // namespace ui
+}  // namespace user_list

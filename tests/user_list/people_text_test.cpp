@@ -1,5 +1,5 @@
 // People from pasted cells and CSV lines, without a window.
-#include "ui/people_text.h"
+#include "user_list/people_text.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,9 @@ struct ParseCase : test_support::NamedCase {
 
 class ParsePeople : public testing::TestWithParam<ParseCase> {};
 
-TEST_P(ParsePeople, GivesOnePersonALine) { EXPECT_EQ(ui::parse_people(GetParam().text), GetParam().people); }
+TEST_P(ParsePeople, GivesOnePersonALine) {
+    EXPECT_EQ(user_list::parse_people(GetParam().text), GetParam().people);
+}
 
 const common::UserList kim_and_lee{{"Kim", "kim@example.com"}, {"Lee", "lee@example.com"}};
 
@@ -52,6 +54,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"Kim", "kim@example.com"}, {"name", "email"}}},
         ParseCase{"header_with_other_words_is_a_person", "이름,이메일 주소", {{"이름", "이메일 주소"}}},
         ParseCase{"header_only", "이름,이메일\n", {}},
+        ParseCase{
+            "header_names_its_columns_anywhere",
+            "행,이름,이메일,프린터\r\n1,Kim,kim@example.com,10.0.0.1\r\n2,Lee,lee@example.com,10.0.0.1\r\n",
+            kim_and_lee},
+        ParseCase{"header_with_the_email_first", "E-mail;Name\nkim@example.com;Kim\nlee@example.com;Lee",
+                  kim_and_lee},
+        ParseCase{"line_short_of_the_headers_columns", "번호,이름,이메일\n1,Kim\n2", {{"Kim", ""}}},
         ParseCase{"blank_lines", "\n\nKim,kim@example.com\n   \n\n\t\nLee,lee@example.com\n\n", kim_and_lee},
         ParseCase{"separators_only", ",\n;;\n\t\t\nKim,kim@example.com\n\"\",\"\"\nLee,lee@example.com",
                   kim_and_lee},
@@ -76,7 +85,7 @@ struct LinesCase : test_support::NamedCase {
 class SpansSeveralLines : public testing::TestWithParam<LinesCase> {};
 
 TEST_P(SpansSeveralLines, IgnoresOneTrailingLineBreak) {
-    EXPECT_EQ(ui::spans_several_lines(GetParam().text), GetParam().several);
+    EXPECT_EQ(user_list::spans_several_lines(GetParam().text), GetParam().several);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, SpansSeveralLines,

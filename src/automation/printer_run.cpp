@@ -1,0 +1,220 @@
+#include "automation/printer_run.h"
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "automation/fallback.h"
+#include "automation/printer_navigation.h"
+#include "automation/recipient_wizard.h"
+#include "browser/driver.h"
+#include "browser/errors.h"
+#include "browser/profiles.h"
+#include "common/text.h"
+
+namespace automation {
+
+namespace {
+
+// A profile left on disk holds the printer's session cookie: the administrator must hear of it.
+void warn_unremoved(common::UILogger& log, const std::vector<std::filesystem::path>& profiles) {
+    for (const auto& profile : profiles)
+        log.log("주의: 임시 프로필을 지우지 못했습니다: " + common::path_to_utf8(profile));
+}
+
+// Stops the driver however the run ends, and says which profiles stayed.
+class DriverStop {
+public:
+    DriverStop(browser::Driver& driver, common::UILogger& log) : driver_(driver), log_(log) {}
+    DriverStop(const DriverStop&) = delete;
+    DriverStop& operator=(const DriverStop&) = delete;
+    // On the way out of a failed run: the failure goes on whatever the log does.
+    ~DriverStop() {
+        try {
+            (*this)();
+        } catch (...) {
+        }
+    }
+    void operator()() const { warn_unremoved(log_, driver_.stop()); }
+
+private:
+    browser::Driver& driver_;
+    common::UILogger& log_;
+};
+
+browser::Page dismissing_page(browser::BrowserContext& context) {
+    browser::Page page = context.new_page();
+    page.on_dialog([](browser::Dialog& dialog) { dialog.dismiss(); });
+    return page;
+}
+
+// The browser, logged in to the printer with its address book open, for as long as it lives.
+// Leaving its scope in any way ends the browser and removes its profile.
+class PrinterSession {
+public:
+    PrinterSession(const SystemBrowser& found, const RunRequest& request, const std::string& ip,
+                   common::UILogger& log)
+        : request_(request),
+          ip_(ip),
+          log_(log),
+          stop_driver_(driver_, log),
+          browser_(driver_.launch({.executable = found.path, .headless = !request.headful})),
+          context_(browser_.new_context()),
+          page_(dismissing_page(context_)),
+          frames_(ricoh_login_navigate(page_, log, ip, request.admin_id, request.admin_pw)) {}
+
+    const browser::FrameLocator& work_frame() const { return frames_.work_frame; }
+
+    // Back to a ready list after a failure left the work frame on a page no model describes:
+    // out, if the printer still offers that, and in again as the run began.
+    void log_in_again() {
+        log_.log("주의: 주소록으로 돌아가기 위해 다시 로그인합니다");
+        if (offers_logout()) ricoh_logout(frames_.header_frame, log_);
+        frames_ = ricoh_login_navigate(page_, log_, ip_, request_.admin_id, request_.admin_pw);
+    }
+
+    void end() {
+        ricoh_logout(frames_.header_frame, log_);
+        context_.close();
+        browser_.close();
+        stop_driver_();
+    }
+
+private:
+    bool offers_logout() const {
+        bool offered = false;
+        try_step([&] { offered = frames_.header_frame.get_by_role("link", "로그아웃").is_visible(); });
+        return offered;
+    }
+
+    const RunRequest& request_;
+    const std::string& ip_;
+    common::UILogger& log_;
+    browser::Driver driver_;
+    DriverStop stop_driver_;
+    browser::Browser browser_;
+    browser::BrowserContext context_;
+    browser::Page page_;
+    PrinterFrames frames_;
+};
+
+// An operation or time-out failure of one entry. Not a browser that has gone, nor a printer that
+// has (its page no longer loads): logging in again cannot work then. Nor a fault of the program.
+bool can_go_past(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const browser::Error& e) {
+        return !browser::is_gone(e) && e.kind() != browser::ErrorKind::navigation;
+    } catch (const std::runtime_error&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+std::string count_of(std::size_t k, std::size_t n) {
+    return std::to_string(k) + "/" + std::to_string(n) + "명";
+}
+
+// The entries of one printer's run, in order, on an open session.
+class EntryLoop {
+public:
+    EntryLoop(const RunRequest& request, std::size_t printer, PrinterOutcome& outcome, common::UILogger& log)
+        : request_(request), printer_(printer), outcome_(outcome), log_(log) {
+        for (const EntryOutcome& entry : outcome.entries) to_send_ += entry.result != EntryResult::skipped;
+    }
+
+    // Every entry but the skipped ones, unless a stop comes first; false then.
+    bool run(PrinterSession& session) {
+        for (std::size_t i = 0; i < outcome_.entries.size(); ++i) {
+            if (outcome_.entries[i].result == EntryResult::skipped) continue;
+            if (request_.stop_requested && request_.stop_requested()) {
+                log_.log("⏹ 중지 요청: " + count_of(registered_, to_send_) + " 등록 후 중지");
+                return false;
+            }
+            if (request_.events.entry_started) request_.events.entry_started(printer_, i);
+            if (register_entry(session, i)) refresh(session, i);
+        }
+        return true;
+    }
+
+private:
+    // Whether the entry was stored; a failure past which the run may go was handled.
+    bool register_entry(PrinterSession& session, std::size_t i) {
+        const common::UserEntry& user = request_.users[i];
+        bool confirm_clicked = false;
+        try {
+            add_email_recipient(session.work_frame(), log_, common::trim(user.name), common::trim(user.email),
+                                &confirm_clicked);
+        } catch (...) {
+            const std::exception_ptr failure = std::current_exception();
+            finish(i, {confirm_clicked ? EntryResult::unknown : EntryResult::failed, failure_text(failure)});
+            go_past(session, failure, std::to_string(i + 1) + "번째 항목 실패");
+            return false;
+        }
+        ++registered_;
+        finish(i, {EntryResult::registered, {}});
+        return true;
+    }
+
+    void refresh(PrinterSession& session, std::size_t i) {
+        try {
+            click_refresh_and_wait(session.work_frame(), log_, timeouts::list_ready);
+        } catch (...) {
+            go_past(session, std::current_exception(),
+                    std::to_string(i + 1) + "번째 항목 등록 후 새로 고침 실패");
+        }
+    }
+
+    // Passes `failure` on unless the run is to keep going past it; then gets back to the list.
+    void go_past(PrinterSession& session, const std::exception_ptr& failure, const std::string& what) {
+        if (!request_.keep_going || !can_go_past(failure)) std::rethrow_exception(failure);
+        log_.log("⚠️ " + what + ", 주소록으로 돌아가 계속: " + failure_text(failure));
+        session.log_in_again();
+    }
+
+    void finish(std::size_t i, EntryOutcome entry) {
+        entry.at = std::chrono::system_clock::now();
+        outcome_.entries[i] = entry;
+        if (request_.events.entry_finished) request_.events.entry_finished(printer_, i, outcome_.entries[i]);
+    }
+
+    const RunRequest& request_;
+    const std::size_t printer_;
+    PrinterOutcome& outcome_;
+    common::UILogger& log_;
+    std::size_t to_send_ = 0;
+    std::size_t registered_ = 0;
+};
+
+}  // namespace
+
+void run_on_printer(const RunRequest& request, std::size_t printer,
+                    const std::vector<SystemBrowser>& browsers, PrinterOutcome& outcome,
+                    common::UILogger& log) {
+    try {
+        if (std::none_of(outcome.entries.begin(), outcome.entries.end(),
+                         [](const EntryOutcome& entry) { return entry.result != EntryResult::skipped; })) {
+            log.log("주의: 이 프린터에 보낼 항목이 없습니다 (모두 등록됨)");
+            outcome.result = PrinterResult::completed;
+            return;
+        }
+        const std::optional<SystemBrowser> found = first_existing_browser(browsers);
+        if (!found) throw std::runtime_error(no_browser_text);
+        log.log("시스템 브라우저 사용: " + found->kind + " (" + common::path_to_utf8(found->path) + ")");
+        // Earlier runs that ended without their clean-up (a crash, a kill) left their profiles.
+        warn_unremoved(log, browser::remove_abandoned_profiles());
+
+        PrinterSession session(*found, request, request.printers[printer], log);
+        EntryLoop entries(request, printer, outcome, log);
+        const bool all_sent = entries.run(session);
+        session.end();
+        outcome.result = all_sent ? PrinterResult::completed : PrinterResult::stopped;
+    } catch (...) {
+        set_failure(outcome, std::current_exception());
+    }
+}
+
+}  // namespace automation

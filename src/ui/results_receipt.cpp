@@ -1,0 +1,74 @@
+// "결과 저장": the rows' last results as a CSV receipt, one line per row and printer.
+#include <QFileDialog>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "common/local_time.h"
+#include "common/text.h"
+#include "ui/app.h"
+#include "ui/result_label.h"
+#include "ui/text_entry.h"
+#include "user_list/receipt.h"
+
+namespace ui {
+
+namespace {
+
+user_list::ReceiptResult receipt_result(const PrinterMark& mark) {
+    switch (mark.outcome.result) {
+        case automation::EntryResult::registered:
+        case automation::EntryResult::skipped:
+            return user_list::ReceiptResult::registered;
+        case automation::EntryResult::failed:
+            return user_list::ReceiptResult::failed;
+        case automation::EntryResult::unknown:
+            return user_list::ReceiptResult::unknown;
+        case automation::EntryResult::not_attempted:
+            break;
+    }
+    return mark.stopped ? user_list::ReceiptResult::stopped : user_list::ReceiptResult::not_attempted;
+}
+
+std::string time_of(const automation::EntryOutcome& outcome) {
+    if (outcome.at == std::chrono::system_clock::time_point{}) return {};
+    return common::local_time_text(outcome.at, "%Y-%m-%d %H:%M:%S");
+}
+
+}  // namespace
+
+void App::save_results() {
+    // A slot must never throw.
+    try {
+        std::vector<user_list::ReceiptLine> lines;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const std::string name = common::trim(rows[r].name_var->text().toStdString());
+            const std::string email = common::trim(rows[r].email_var->text().toStdString());
+            for (const PrinterMark& mark : rows[r].result_label->marks()) {
+                lines.push_back({r + 1, name, email, mark.ip, receipt_result(mark), mark.outcome.message,
+                                 time_of(mark.outcome)});
+            }
+        }
+        if (lines.empty()) return;
+
+        const std::string default_name =
+            "등록결과-" + common::local_time_text(std::chrono::system_clock::now(), "%Y%m%d-%H%M") + ".csv";
+        const std::string path = seams_.choose_receipt_file
+                                     ? seams_.choose_receipt_file(default_name)
+                                     : QFileDialog::getSaveFileName(this, QStringLiteral("결과 저장"),
+                                                                    QString::fromStdString(default_name),
+                                                                    QStringLiteral("CSV (*.csv)"))
+                                           .toStdString();
+        if (path.empty()) return;
+        const std::filesystem::path file = common::utf8_to_path(path);
+        if (const std::optional<std::string> problem = user_list::write_receipt(file, lines)) {
+            show_error("오류", "결과를 저장하지 못했습니다: " + *problem);
+            return;
+        }
+        logger.log("결과 저장: " + common::path_to_utf8(file.filename()) + " (" +
+                   std::to_string(lines.size()) + "줄)");
+    } catch (...) {
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,92 @@
+// How a run ended, in its last log lines and its box.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ui/run_input.h"
+
+namespace ui {
+
+namespace {
+
+using automation::EntryResult;
+using automation::PrinterOutcome;
+using automation::PrinterResult;
+
+std::string count_of(std::size_t k, std::size_t n) {
+    return std::to_string(k) + "/" + std::to_string(n) + "명";
+}
+
+std::size_t count_in(const PrinterOutcome& printer, EntryResult result) {
+    return static_cast<std::size_t>(
+        std::count_if(printer.entries.begin(), printer.entries.end(),
+                      [result](const auto& entry) { return entry.result == result; }));
+}
+
+bool was_stopped(const PrinterOutcome& printer) {
+    return printer.result == PrinterResult::stopped || printer.result == PrinterResult::not_started;
+}
+
+RunOutcome one_printer(const RunInput& in, const PrinterOutcome& printer, common::UILogger& log) {
+    const std::size_t n = in.users.size();
+    const std::size_t registered = count_in(printer, EntryResult::registered);
+    if (printer.result == PrinterResult::failed)
+        return {BoxKind::error, printer.timed_out ? "타임아웃" : "오류", printer.failure};
+    if (was_stopped(printer)) {
+        log.log("⏹ 중지됨: " + count_of(registered, n) + " 등록 (로그아웃 포함)");
+        return {BoxKind::info, "중지",
+                "중지되었습니다.\n등록: " + count_of(registered, n) + "\n로그아웃까지 완료"};
+    }
+    std::string failed_rows;
+    std::size_t failed = 0;
+    for (std::size_t i = 0; i < printer.entries.size() && i < in.rows.size(); ++i) {
+        const EntryResult result = printer.entries[i].result;
+        if (result != EntryResult::failed && result != EntryResult::unknown) continue;
+        ++failed;
+        failed_rows += (failed_rows.empty() ? "" : ", ") + std::to_string(in.rows[i] + 1);
+    }
+    if (failed == 0) {
+        log.log("✅ 전체 완료 (로그아웃 포함)");
+        return {
+            BoxKind::info, "완료",
+            "등록 완료!\n프린터: " + printer.ip + "\n인원: " + std::to_string(n) + "명\n로그아웃까지 완료"};
+    }
+    log.log("⚠️ 일부 실패: 등록 " + count_of(registered, n) + ", 실패 " + std::to_string(failed) +
+            "명 (로그아웃 포함)");
+    return {BoxKind::warning, "일부 실패",
+            "등록: " + count_of(registered, n) + "\n실패: " + std::to_string(failed) + "명 (" + failed_rows +
+                "행)\n로그아웃까지 완료"};
+}
+
+RunOutcome several_printers(const std::vector<PrinterOutcome>& printers, common::UILogger& log) {
+    std::string lines;
+    for (const PrinterOutcome& printer : printers) {
+        const std::string line = automation::printer_summary(printer);
+        log.log("결과: " + line);
+        lines += line + "\n";
+    }
+    lines += "로그아웃까지 완료";
+    if (std::any_of(printers.begin(), printers.end(), was_stopped)) {
+        log.log("⏹ 중지됨 (로그아웃 포함)");
+        return {BoxKind::info, "중지", "중지되었습니다.\n" + lines};
+    }
+    const bool everywhere = std::all_of(printers.begin(), printers.end(), [](const PrinterOutcome& printer) {
+        return printer.result == PrinterResult::completed &&
+               automation::entries_on_printer(printer) == printer.entries.size();
+    });
+    if (everywhere) {
+        log.log("✅ 전체 완료 (로그아웃 포함)");
+        return {BoxKind::info, "완료", lines};
+    }
+    log.log("⚠️ 일부 실패 (로그아웃 포함)");
+    return {BoxKind::warning, "일부 실패", lines};
+}
+
+}  // namespace
+
+RunOutcome outcome_of(const RunInput& in, const automation::RunReport& report, common::UILogger& log) {
+    if (report.printers.size() == 1) return one_printer(in, report.printers.front(), log);
+    return several_printers(report.printers, log);
+}
+
+}  // namespace ui

@@ -1,0 +1,84 @@
+#include "user_list/receipt.h"
+
+#include <cerrno>
+#include <fstream>
+#include <system_error>
+
+namespace user_list {
+
+namespace {
+
+constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+constexpr std::string_view line_end = "\r\n";
+
+// A line break (CRLF as one) or a tab as a space: a reader of lines takes a tab anywhere in a line
+// for its separator.
+std::string one_line(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n' && text[i] != '\t') {
+            out += text[i];
+        } else if (!(text[i] == '\n' && i > 0 && text[i - 1] == '\r')) {
+            out += ' ';
+        }
+    }
+    return out;
+}
+
+// Quoted when it holds a separator or a quote.
+std::string field(const std::string& text) {
+    const std::string value = one_line(text);
+    if (value.find_first_of(",;\"") == std::string::npos) return value;
+    std::string out = "\"";
+    for (char c : value) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+std::string receipt_result_text(ReceiptResult result) {
+    switch (result) {
+        case ReceiptResult::registered:
+            return "등록됨";
+        case ReceiptResult::failed:
+            return "실패";
+        case ReceiptResult::unknown:
+            return "확인 필요";
+        case ReceiptResult::stopped:
+            return "중지로 시도 안 함";
+        case ReceiptResult::not_attempted:
+            return "시도 안 함";
+    }
+    return {};
+}
+
+std::string receipt_csv(const std::vector<ReceiptLine>& lines) {
+    std::string out(byte_order_mark);
+    out += "행,이름,이메일,프린터,결과,메시지,시각";
+    out += line_end;
+    for (const ReceiptLine& line : lines) {
+        const std::string fields[] = {
+            std::to_string(line.row),         line.name,    line.email, line.printer,
+            receipt_result_text(line.result), line.message, line.time};
+        for (std::size_t i = 0; i < std::size(fields); ++i) out += (i ? "," : "") + field(fields[i]);
+        out += line_end;
+    }
+    return out;
+}
+
+std::optional<std::string> write_receipt(const std::filesystem::path& path,
+                                         const std::vector<ReceiptLine>& lines) {
+    const std::string bytes = receipt_csv(lines);
+    errno = 0;
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file) return std::generic_category().message(errno);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    if (!file) return std::generic_category().message(errno ? errno : EIO);
+    return std::nullopt;
+}
+
+}  // namespace user_list

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace user_list {
+
+// What became of one person on one printer, as the receipt says it.
+enum class ReceiptResult {
+    registered,     // "등록됨"
+    failed,         // "실패": the printer cannot have stored it
+    unknown,        // "확인 필요": failed after its confirmation, it may be stored
+    stopped,        // "중지로 시도 안 함"
+    not_attempted,  // "시도 안 함": the printer's run ended before it
+};
+
+std::string receipt_result_text(ReceiptResult result);
+
+struct ReceiptLine {
+    std::size_t row;  // as the list shows it, from 1
+    std::string name;
+    std::string email;
+    std::string printer;
+    ReceiptResult result;
+    std::string message;
+    std::string time;  // "yyyy-MM-dd HH:mm:ss", empty for what was not attempted
+};
+
+// The receipt as Korean Excel opens it: UTF-8 with a byte-order mark, CRLF line ends, the header
+// 행,이름,이메일,프린터,결과,메시지,시각 and one line per person and printer. Fields are quoted
+// where CSV requires it; a line break or a tab inside a field becomes a space, so every line is one
+// person on one printer (and reads back through read_people_csv by the header's columns).
+std::string receipt_csv(const std::vector<ReceiptLine>& lines);
+
+// Writes receipt_csv(lines) to `path`, replacing the file; why not, when it could not.
+std::optional<std::string> write_receipt(const std::filesystem::path& path,
+                                         const std::vector<ReceiptLine>& lines);
+
+}  // namespace user_list

@@ -1,0 +1,98 @@
+#include "fake_engine.h"
+
+#include <exception>
+#include <string>
+
+namespace ui_test {
+
+namespace {
+
+bool skips(const automation::RunRequest& request, std::size_t p, std::size_t i) {
+    return p < request.skip.size() && i < request.skip[p].size() && request.skip[p][i];
+}
+
+class FakePrinter {
+public:
+    FakePrinter(const RunContext& run, const FakePrinters& fake, std::size_t p,
+                automation::PrinterOutcome& out)
+        : request_(run.request), log_(run.log), fake_(fake), p_(p), out_(out) {}
+
+    void run() {
+        try {
+            if (fake_.login) fake_.login(p_);
+            std::size_t to_send = 0;
+            for (const automation::EntryOutcome& entry : out_.entries)
+                to_send += entry.result != automation::EntryResult::skipped;
+            std::size_t registered = 0;
+            for (std::size_t i = 0; i < out_.entries.size(); ++i) {
+                if (out_.entries[i].result == automation::EntryResult::skipped) continue;
+                if (request_.stop_requested && request_.stop_requested()) {
+                    log_.log("⏹ 중지 요청: " + std::to_string(registered) + "/" +
+                             std::to_string(to_send) + "명 등록 후 중지");
+                    out_.result = automation::PrinterResult::stopped;
+                    return;
+                }
+                if (request_.events.entry_started) request_.events.entry_started(p_, i);
+                if (!register_entry(i)) continue;
+                ++registered;
+                if (fake_.after_entry) fake_.after_entry(p_, i);
+            }
+            out_.result = automation::PrinterResult::completed;
+        } catch (...) {
+            automation::set_failure(out_, std::current_exception());
+        }
+    }
+
+private:
+    bool register_entry(std::size_t i) {
+        try {
+            if (fake_.entry) fake_.entry(p_, i);
+        } catch (...) {
+            const std::exception_ptr failure = std::current_exception();
+            const bool confirmed = fake_.after_confirm && fake_.after_confirm(p_, i);
+            finish(i, {confirmed ? automation::EntryResult::unknown : automation::EntryResult::failed,
+                       automation::failure_text(failure)});
+            if (!request_.keep_going) throw;
+            return false;
+        }
+        finish(i, {automation::EntryResult::registered, {}});
+        return true;
+    }
+
+    void finish(std::size_t i, automation::EntryOutcome entry) {
+        entry.at = std::chrono::system_clock::now();
+        out_.entries[i] = entry;
+        if (request_.events.entry_finished) request_.events.entry_finished(p_, i, out_.entries[i]);
+    }
+
+    const automation::RunRequest& request_;
+    common::UILogger& log_;
+    const FakePrinters& fake_;
+    const std::size_t p_;
+    automation::PrinterOutcome& out_;
+};
+
+}  // namespace
+
+automation::RunReport fake_engine(const RunContext& run, const FakePrinters& printers) {
+    const automation::RunRequest& request = run.request;
+    automation::RunReport report{.started = std::chrono::system_clock::now()};
+    for (std::size_t p = 0; p < request.printers.size(); ++p) {
+        automation::PrinterOutcome outcome{.ip = request.printers[p]};
+        outcome.entries.resize(request.users.size());
+        for (std::size_t i = 0; i < request.users.size(); ++i)
+            if (skips(request, p, i)) outcome.entries[i].result = automation::EntryResult::skipped;
+        report.printers.push_back(std::move(outcome));
+    }
+    for (std::size_t p = 0; p < report.printers.size(); ++p) {
+        if (p > 0 && request.stop_requested && request.stop_requested()) break;
+        if (request.events.printer_started) request.events.printer_started(p);
+        FakePrinter(run, printers, p, report.printers[p]).run();
+        if (request.events.printer_finished) request.events.printer_finished(p, report.printers[p]);
+        if (report.printers[p].result == automation::PrinterResult::stopped) break;
+    }
+    report.ended = std::chrono::system_clock::now();
+    return report;
+}
+
+}  // namespace ui_test
