@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev libgl-dev
   nlohmann-json3-dev libgtest-dev libcpp-httplib-dev libssl-dev zlib1g-dev libbrotli-dev
-  chromium fonts-nanum fonts-noto-color-emoji xvfb xauth
+  chromium fonts-nanum fonts-noto-color-emoji xvfb xauth xdotool libxcb1-dev
   cups
 )
 packages+=("$@")

@@ -1,13 +1,23 @@
 #include <QApplication>
+#include <cstdlib>
 
 #include "platform/console.h"
+#include "platform/running_mark.h"
 #include "ui/app.h"
+#include "ui/console_interrupts.h"
 
 int main(int argc, char* argv[]) {
     // Before the first log line: the window's log also goes to standard output.
-    platform::attach_parent_console();
+    platform::ParentConsole console;
+    // The installer waits for the program to be closed rather than replace its files under it.
+    [[maybe_unused]] const platform::RunningMark running;
     QApplication application(argc, argv);
     ui::App window;
+    const auto interrupts = ui::close_on_interrupt(window, [&console] {
+        // Asked twice: the browser dies with the program, and the next start sweeps its profile.
+        console.restore();
+        std::_Exit(130);
+    });
     window.show();
     return application.exec();
 }

@@ -29,7 +29,9 @@ public:
     // The exit status once the program has ended, waiting at most `timeout`.
     std::optional<int> wait_for(std::chrono::milliseconds timeout);
     int wait();
-    // Ends the program at once (SIGKILL / TerminateProcess) and reaps it.
+    // Ends the program at once (SIGKILL / TerminateProcess) and reaps it. On Windows it also ends
+    // whatever the program started (its job), even once the program itself has ended, and waits
+    // until they are gone.
     void kill();
 
 #ifdef _WIN32

@@ -14,17 +14,28 @@ namespace platform {
 
 namespace {
 
-// Closing the last handle of this job ends every process in it, so the browser and its helpers
-// die with us even when we crash.
-win::UniqueHandle make_kill_on_close_job() {
-    win::UniqueHandle job(CreateJobObjectW(nullptr, nullptr));
-    if (!job) throw win::last_error("job object");
-    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
-    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-    if (!SetInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
-        throw win::last_error("job limits");
+// How long the processes of an ended job may take to be gone: ending is asynchronous.
+constexpr DWORD job_end_grace_ms = 5000;
+
+// How many processes the job holds; nullopt when the system does not say.
+std::optional<DWORD> active_processes(HANDLE job) {
+    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
+    if (!QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &accounting, sizeof accounting,
+                                   nullptr))
+        return std::nullopt;
+    return accounting.ActiveProcesses;
+}
+
+// Ends every process of the job and waits until it has none.
+void end_job(HANDLE job) {
+    std::optional<DWORD> active = active_processes(job);
+    if (active == 0u) return;
+    TerminateJobObject(job, 1);
+    const ULONGLONG until = GetTickCount64() + job_end_grace_ms;
+    while (active && *active > 0 && GetTickCount64() < until) {
+        Sleep(10);
+        active = active_processes(job);
     }
-    return job;
 }
 
 std::string handle_number(HANDLE h) { return std::to_string(reinterpret_cast<std::uintptr_t>(h)); }
@@ -79,9 +90,15 @@ int ChildProcess::wait() {
 }
 
 void ChildProcess::kill() {
-    if (!valid() || exit_status_) return;
-    if (!(job_ && TerminateJobObject(job_, 1))) TerminateProcess(process_, 1);
-    wait();
+    if (!valid()) return;
+    // Also after the program itself has ended: what it started may still run (a browser's GPU
+    // and network helpers, still writing into its profile), and must be gone before anybody
+    // removes what they hold.
+    if (job_) end_job(job_);
+    if (!exit_status_) {
+        TerminateProcess(process_, 1);
+        wait();
+    }
 }
 
 DevToolsProcess start_with_devtools_pipes(const std::filesystem::path& program,
@@ -93,7 +110,7 @@ DevToolsProcess start_with_devtools_pipes(const std::filesystem::path& program,
     Pipe error_output = make_pipe();
     win::set_inheritable(error_output.write.native());
     win::UniqueHandle nul = win::open_null_device();
-    win::UniqueHandle job = make_kill_on_close_job();
+    win::UniqueHandle job = win::make_kill_on_close_job();
 
     // Inherited handles keep their values in the child, so the numbers name them there too.
     std::vector<std::string> all_args = args;

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "platform/dir_lock.h"
+#include "platform/win_error.h"
 #include "platform/win_text.h"
 
 namespace platform {
@@ -28,7 +29,7 @@ DirLock DirLock::create(const std::filesystem::path& dir) {
         CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        throw std::system_error(static_cast<int>(error), std::system_category(),
+        throw std::system_error(static_cast<int>(error), win::system_category(),
                                 "create " + win::narrow_path(file));
     }
     DirLock lock;

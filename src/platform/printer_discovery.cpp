@@ -50,13 +50,14 @@ std::string_view host_of_device_uri(std::string_view uri) {
 
 #ifdef _WIN32
 
-std::vector<std::string> discover() {
+std::vector<std::string> discover(std::chrono::milliseconds time_limit) {
     const std::filesystem::path powershell = system_powershell();
     if (powershell.empty()) return {};
     const auto run = platform::run_captured(
         powershell,
         {"-NoProfile", "-ExecutionPolicy", "Bypass", "-Command",
-         R"ps(Get-PrinterPort | Where-Object { $_.PrinterHostAddress -match '^(\d{1,3}\.){3}\d{1,3}$' } | Select-Object -ExpandProperty PrinterHostAddress)ps"});
+         R"ps(Get-PrinterPort | Where-Object { $_.PrinterHostAddress -match '^(\d{1,3}\.){3}\d{1,3}$' } | Select-Object -ExpandProperty PrinterHostAddress)ps"},
+        time_limit);
     if (!run || run->exit_status != 0) return {};
     return printer_ips_from_output(run->output);
 }
@@ -64,8 +65,8 @@ std::vector<std::string> discover() {
 #else
 
 // CUPS holds the queues here; each queue's device URI names the printer's host.
-std::vector<std::string> discover() {
-    const auto run = platform::run_captured("lpstat", {"-v"});
+std::vector<std::string> discover(std::chrono::milliseconds time_limit) {
+    const auto run = platform::run_captured("lpstat", {"-v"}, time_limit);
     if (!run || run->exit_status != 0) return {};
     return printer_ips_from_output(device_hosts_from_lpstat(run->output));
 }
@@ -113,12 +114,16 @@ std::filesystem::path system_powershell() {
 
 #endif
 
-std::vector<std::string> get_installed_printer_ips() {
+std::vector<std::string> get_installed_printer_ips_within(std::chrono::milliseconds time_limit) {
     try {
-        return discover();
+        return discover(time_limit);
     } catch (...) {
         return {};
     }
+}
+
+std::vector<std::string> get_installed_printer_ips() {
+    return get_installed_printer_ips_within(printer_discovery_time_limit);
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -7,9 +8,16 @@
 
 namespace platform {
 
+// How long the system's printer list may take (PowerShell; lpstat elsewhere). The window is not
+// shown before it: a PowerShell that hangs (a policy, a broken print spooler) ends, with what it
+// started, after this, and the list is empty.
+inline constexpr std::chrono::seconds printer_discovery_time_limit{15};
+
 // The IPv4 addresses of the printer ports installed on this PC, without repeats, in character
 // order. Never fails: anything that goes wrong gives the empty list.
 std::vector<std::string> get_installed_printer_ips();
+// The same within another time limit.
+std::vector<std::string> get_installed_printer_ips_within(std::chrono::milliseconds time_limit);
 
 // The steps below it, open for tests.
 

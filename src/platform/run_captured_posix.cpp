@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <thread>
 
 #include "platform/pipe.h"
 #include "platform/run_captured.h"
@@ -13,8 +14,36 @@ extern char** environ;
 
 namespace platform {
 
+namespace {
+
+using detail::Clock;
+
+constexpr int wait_failed = -1;  // no wait status has every bit set
+
+// The raw wait status once `pid` has ended, or nullopt at the deadline.
+std::optional<int> wait_until(pid_t pid, std::optional<Clock::time_point> deadline) {
+    for (;;) {
+        int raw = 0;
+        const pid_t r = waitpid(pid, &raw, deadline ? WNOHANG : 0);
+        if (r == pid) return raw;
+        if (r < 0 && errno != EINTR) return wait_failed;
+        if (deadline && Clock::now() >= *deadline) return std::nullopt;
+        if (deadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+int exit_status_of(int raw) {
+    if (WIFEXITED(raw)) return WEXITSTATUS(raw);
+    return 128 + (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0);
+}
+
+}  // namespace
+
 std::optional<CapturedRun> run_captured(const std::filesystem::path& program,
-                                        const std::vector<std::string>& args) {
+                                        const std::vector<std::string>& args,
+                                        std::optional<std::chrono::milliseconds> time_limit) {
+    const std::optional<Clock::time_point> deadline =
+        time_limit ? std::optional(Clock::now() + *time_limit) : std::nullopt;
     Pipe out;
     try {
         out = make_pipe();
@@ -33,14 +62,16 @@ std::optional<CapturedRun> run_captured(const std::filesystem::path& program,
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, out.write.native(), 1);
     posix_spawn_file_actions_adddup2(&actions, out.write.native(), 2);
-    // We ignore SIGPIPE for our own pipe writes; the child gets the default back.
+    // We ignore SIGPIPE for our own pipe writes; the child gets the default back. A process
+    // group of its own, so that what it starts can be ended with it.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t default_signals;
     sigemptyset(&default_signals);
     sigaddset(&default_signals, SIGPIPE);
     posix_spawnattr_setsigdefault(&attributes, &default_signals);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
     pid_t pid = -1;
     // posix_spawnp searches PATH like a shell would, without a shell.
     const int err = posix_spawnp(&pid, storage[0].c_str(), &actions, &attributes, argv.data(), environ);
@@ -49,24 +80,18 @@ std::optional<CapturedRun> run_captured(const std::filesystem::path& program,
     out.write.close();
     if (err != 0) return std::nullopt;
 
-    CapturedRun result;
-    char buffer[4096];
-    try {
-        while (const std::size_t n = out.read.read_some(buffer, sizeof buffer))
-            result.output.append(buffer, n);
-    } catch (...) {
+    std::future<std::string> output = detail::collect_output(std::move(out.read));
+    std::optional<int> raw = wait_until(pid, deadline);
+    const bool in_time = raw && detail::output_complete_by(output, deadline);
+    if (!in_time) {
+        kill(-pid, SIGKILL);
+        if (!raw) wait_until(pid, std::nullopt);
+        output.wait();
+        return std::nullopt;
     }
-    int raw = 0;
-    while (waitpid(pid, &raw, 0) < 0) {
-        if (errno != EINTR) return std::nullopt;
-    }
-    if (WIFEXITED(raw)) {
-        result.exit_status = WEXITSTATUS(raw);
-    } else {
-        result.exit_status = 128 + (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0);
-    }
+    if (*raw == wait_failed) return std::nullopt;
     // A program that could not be executed after the fork reports 127 with nothing printed.
-    return result;
+    return CapturedRun{exit_status_of(*raw), output.get()};
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/pipe.h"
@@ -47,40 +48,46 @@ std::optional<std::filesystem::path> find_program(const std::filesystem::path& p
     return std::nullopt;
 }
 
-std::string read_to_end(PipeEnd& from) {
-    std::string output;
-    char buffer[4096];
-    try {
-        while (const std::size_t n = from.read_some(buffer, sizeof buffer)) output.append(buffer, n);
-    } catch (...) {
-    }
-    return output;
-}
-
 }  // namespace
 
 std::optional<CapturedRun> run_captured(const std::filesystem::path& program,
-                                        const std::vector<std::string>& args) {
+                                        const std::vector<std::string>& args,
+                                        std::optional<std::chrono::milliseconds> time_limit) {
+    using detail::Clock;
+    const std::optional<Clock::time_point> deadline =
+        time_limit ? std::optional(Clock::now() + *time_limit) : std::nullopt;
     try {
         const auto resolved = find_program(program);
         if (!resolved) return std::nullopt;
         Pipe out = make_pipe();
         win::set_inheritable(out.write.native());
         win::UniqueHandle nul = win::open_null_device();
-        win::Spawned child =
-            win::spawn({*resolved, args, nul.get(), out.write.native(), out.write.native(), {}, 0});
-        // Only the child's copy may keep the pipe open, or the read below never ends.
-        out.write.close();
-
-        CapturedRun result;
-        result.output = read_to_end(out.read);
-        DWORD code = 0;
-        if (WaitForSingleObject(child.process.get(), INFINITE) != WAIT_OBJECT_0 ||
-            !GetExitCodeProcess(child.process.get(), &code)) {
+        // In a job from its first instruction on, so that what it starts ends with it.
+        win::UniqueHandle job = win::make_kill_on_close_job();
+        win::Spawned child = win::spawn(
+            {*resolved, args, nul.get(), out.write.native(), out.write.native(), {}, CREATE_SUSPENDED});
+        if (!AssignProcessToJobObject(job.get(), child.process.get())) {
+            TerminateProcess(child.process.get(), 1);
             return std::nullopt;
         }
-        result.exit_status = static_cast<int>(code);
-        return result;
+        ResumeThread(child.thread.get());
+        // Only the child's copy may keep the pipe open, or the output never ends.
+        out.write.close();
+
+        std::future<std::string> output = detail::collect_output(std::move(out.read));
+        const DWORD wait_ms =
+            deadline ? static_cast<DWORD>(std::clamp<long long>(
+                           std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now()).count(), 0,
+                           INFINITE - 1))
+                     : INFINITE;
+        const bool ended = WaitForSingleObject(child.process.get(), wait_ms) == WAIT_OBJECT_0;
+        const bool in_time = ended && detail::output_complete_by(output, deadline);
+        // Whatever it left running goes too, and with it the last writer of the pipe.
+        TerminateJobObject(job.get(), 1);
+        output.wait();
+        DWORD code = 0;
+        if (!in_time || !GetExitCodeProcess(child.process.get(), &code)) return std::nullopt;
+        return CapturedRun{static_cast<int>(code), output.get()};
     } catch (...) {
         return std::nullopt;
     }

@@ -70,7 +70,7 @@ std::filesystem::path TempDir::make(const std::string& prefix) {
         if (GetLastError() != ERROR_ALREADY_EXISTS)
             throw win::last_error("create " + win::narrow_path(candidate));
     }
-    throw std::system_error(ERROR_ALREADY_EXISTS, std::system_category(), "no free temporary folder name");
+    throw std::system_error(ERROR_ALREADY_EXISTS, win::system_category(), "no free temporary folder name");
 }
 
 std::error_code TempDir::remove_folder(const std::filesystem::path& dir, const std::filesystem::path& keep) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/tree_removal.h"
+#include "platform/win_error.h"
 #include "platform/win_token.h"
 
 namespace platform {
@@ -76,7 +77,7 @@ DWORD remove_path(const std::wstring& path) {
 
 std::error_code remove_tree(const std::filesystem::path& path) {
     const DWORD error = remove_path(extended(path));
-    return error != 0 ? std::error_code(static_cast<int>(error), std::system_category()) : std::error_code();
+    return error != 0 ? std::error_code(static_cast<int>(error), win::system_category()) : std::error_code();
 }
 
 std::error_code remove_contents(const std::filesystem::path& dir, const std::filesystem::path& keep) {
@@ -85,12 +86,12 @@ std::error_code remove_contents(const std::filesystem::path& dir, const std::fil
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
         return is_gone(error) ? std::error_code()
-                              : std::error_code(static_cast<int>(error), std::system_category());
+                              : std::error_code(static_cast<int>(error), win::system_category());
     }
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) || (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return std::make_error_code(std::errc::not_a_directory);
     const DWORD error = remove_children(folder, keep.native());
-    return error != 0 ? std::error_code(static_cast<int>(error), std::system_category()) : std::error_code();
+    return error != 0 ? std::error_code(static_cast<int>(error), win::system_category()) : std::error_code();
 }
 
 bool is_own_directory(const std::filesystem::path& path) {

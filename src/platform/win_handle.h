@@ -1,12 +1,12 @@
 #pragma once
 
-// Windows only: owned kernel handles and the errors of the calls that make them.
+// Windows only: owned kernel handles (and, through win_error.h, the errors of the calls that make them).
 
 #include <windows.h>
 
-#include <string>
-#include <system_error>
 #include <utility>
+
+#include "platform/win_error.h"
 
 namespace platform::win {
 
@@ -36,9 +36,5 @@ public:
 private:
     HANDLE handle_ = nullptr;
 };
-
-inline std::system_error last_error(const std::string& what) {
-    return {static_cast<int>(GetLastError()), std::system_category(), what};
-}
 
 }  // namespace platform::win

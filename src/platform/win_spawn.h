@@ -38,4 +38,8 @@ UniqueHandle open_null_device();
 
 void set_inheritable(HANDLE handle);
 
+// A job whose processes all end when its last handle closes, so that a program put into it, and
+// everything it starts, dies with us even when we crash.
+UniqueHandle make_kill_on_close_job();
+
 }  // namespace platform::win

@@ -1,5 +1,7 @@
 #include "ui/result_label.h"
 
+#include <QColor>
+#include <QPalette>
 #include <QStringList>
 #include <algorithm>
 
@@ -16,6 +18,12 @@ bool is_registered(const PrinterMark& mark) {
 }
 
 bool is_attempted(const PrinterMark& mark) { return mark.outcome.result != EntryResult::not_attempted; }
+
+// Windows draws ✅, ⚠️ and ❌ without their colours in most of its fonts: the text's own colour
+// keeps "stored", "check it" and "failed" apart at a glance.
+const QColor stored_colour(0x1b, 0x7a, 0x33);
+const QColor check_colour(0x9a, 0x5b, 0x00);
+const QColor failed_colour(0xb3, 0x26, 0x1e);
 
 // The row on one printer, as a line of the tool tip of a run over several.
 QString printer_line(const PrinterMark& mark) {
@@ -68,31 +76,43 @@ bool ResultLabel::attempted() const { return std::any_of(marks_.begin(), marks_.
 void ResultLabel::show_marks() {
     QString text;
     QString tip;
+    QColor colour;  // none: the window's own
     if (marks_.size() == 1) {
         const automation::EntryOutcome& outcome = marks_.front().outcome;
-        if (is_registered(marks_.front())) text = QString::fromUtf8(registered_text);
+        if (is_registered(marks_.front())) {
+            text = QString::fromUtf8(registered_text);
+            colour = stored_colour;
+        }
         if (outcome.result == EntryResult::failed) {
             text = QString::fromUtf8(failed_text);
             tip = qs(outcome.message);
+            colour = failed_colour;
         }
         if (outcome.result == EntryResult::unknown) {
             text = QString::fromUtf8(unknown_text);
             tip = qs(outcome.message) + QLatin1Char('\n') + QString::fromUtf8(unknown_hint);
+            colour = check_colour;
         }
     } else if (attempted()) {
         const auto on = static_cast<std::size_t>(std::count_if(marks_.begin(), marks_.end(), is_registered));
         if (on == marks_.size()) {
             text = QString::fromUtf8(registered_text);
+            colour = stored_colour;
         } else if (on > 0) {
             text = QStringLiteral("✅ %1/%2").arg(on).arg(marks_.size());
+            colour = check_colour;
         } else {
             text = QString::fromUtf8(on_none_text);
+            colour = failed_colour;
         }
         QStringList lines;
         for (const PrinterMark& mark : marks_) lines << printer_line(mark);
         tip = lines.join(QLatin1Char('\n'));
     }
     setText(text);
+    QPalette colours;
+    if (colour.isValid()) colours.setColor(QPalette::WindowText, colour);
+    setPalette(colours);
     setAccessibleDescription(text);
     setToolTip(tip);
 }

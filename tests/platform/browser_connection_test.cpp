@@ -19,6 +19,7 @@
 #include "platform/child_process.h"
 #include "platform/temp_dir.h"
 #include "support/environment.h"
+#include "support/processes.h"
 #include "support/programs.h"
 #include "support/unremovable.h"
 
@@ -107,6 +108,12 @@ TEST(BrowserLaunch, StartsWithAPrivateProfileInTempAndRemovesItAfterTheQuit) {
     // No window of its own, nor a start page: the context opens the only one.
     EXPECT_TRUE(has("--no-startup-window"));
     EXPECT_FALSE(has("about:blank"));
+    // The printer directly, never through a system proxy.
+    EXPECT_TRUE(has("--no-proxy-server"));
+#ifdef _WIN32
+    // Started "as administrator", it stays the process we hold the pipes of.
+    EXPECT_TRUE(has("--do-not-de-elevate"));
+#endif
 #ifdef __linux__
     const bool as_root = geteuid() == 0;
 #else
@@ -126,6 +133,29 @@ TEST(BrowserLaunch, StartsWithAPrivateProfileInTempAndRemovesItAfterTheQuit) {
     EXPECT_FALSE(browser->connected());
     EXPECT_FALSE(std::filesystem::exists(profile));
 }
+
+#ifdef _WIN32
+// A browser's helper processes may outlive the browser that quit cleanly, still holding files in
+// its profile: they end with it, before the profile goes, so the profile goes without a warning.
+TEST(BrowserLaunch, HelpersLeftByABrowserThatQuitAreEndedBeforeItsProfileIsRemoved) {
+    auto browser = browser::detail::BrowserProcess::launch({.executable = fake_browser(), .headless = true});
+    const auto argv = browser->call("Test.argv")["argv"].get<std::vector<std::string>>();
+    const long helper = browser->call("Test.startHelper")["pid"].get<long>();
+    ASSERT_GT(helper, 0);
+    const std::string prefix = "--user-data-dir=";
+    const auto profile_arg =
+        std::find_if(argv.begin(), argv.end(), [&](const auto& a) { return a.starts_with(prefix); });
+    ASSERT_NE(profile_arg, argv.end());
+    const auto profile = test_support::path_from_utf8(profile_arg->substr(prefix.size()));
+    ASSERT_TRUE(std::filesystem::exists(profile / L"helper-file"));
+
+    browser->close();
+
+    EXPECT_FALSE(test_support::process_is_running(helper));
+    EXPECT_FALSE(browser->unremoved_profile());
+    EXPECT_FALSE(std::filesystem::exists(profile));
+}
+#endif
 
 // A profile that could not be removed holds the session's cookies: it must reach the caller.
 TEST(BrowserLaunch, AProfileThatCannotBeRemovedIsReportedOnceByTheDriver) {

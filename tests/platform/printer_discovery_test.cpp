@@ -12,6 +12,10 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <fstream>
+
+#include "support/processes.h"
 #else
 #include <signal.h>
 #include <spawn.h>
@@ -105,6 +109,13 @@ TEST_F(FakeLpstat, ReadsTheHostsOfTheQueuesDeviceUris) {
         test_support::write_script(bin.path(), "lpstat", row.input);
         EXPECT_EQ(platform::get_installed_printer_ips(), row.expected) << row.what;
     }
+}
+
+// Hung, it does not keep the window from appearing: the list is empty once the limit has passed.
+TEST_F(FakeLpstat, AnLpstatThatHangsGivesTheEmptyListAtTheTimeLimit) {
+    test_support::write_script(bin.path(), "lpstat",
+                               "echo 'device for Q: socket://10.9.9.9:9100'\n/bin/sleep 600\n");
+    EXPECT_EQ(platform::get_installed_printer_ips_within(std::chrono::milliseconds(1000)), Ips{});
 }
 
 TEST_F(FakeLpstat, NoLpstatGivesTheEmptyList) { EXPECT_EQ(platform::get_installed_printer_ips(), Ips{}); }
@@ -233,22 +244,48 @@ TEST(SystemPowerShell, APlantedPowerShellIsNeverRun) {
     for (const auto& ip : found) EXPECT_TRUE(ip != "10.0.0.2" && ip != "10.0.0.10") << ip;
 }
 
-// Under Wine the system folder is a throwaway prefix of the test run: a fake PowerShell put there
-// answers only to exactly the discovery's command line.
+// The fake PowerShell in the system folder while it lives; the real one (Wine's stub) back after.
+// Under Wine the system folder is a throwaway prefix of the test run.
+class FakeSystemPowerShell {
+public:
+    FakeSystemPowerShell() {
+        fs::create_directories(target_.parent_path());
+        if (fs::exists(target_)) fs::rename(target_, saved_);
+        test_support::install_fake(target_.parent_path(), "powershell");
+    }
+    FakeSystemPowerShell(const FakeSystemPowerShell&) = delete;
+    FakeSystemPowerShell& operator=(const FakeSystemPowerShell&) = delete;
+    ~FakeSystemPowerShell() {
+        fs::remove(target_);
+        if (fs::exists(saved_)) fs::rename(saved_, target_);
+    }
+
+private:
+    fs::path target_ = platform::system_powershell();
+    fs::path saved_ = fs::path(target_) += L".saved";
+};
+
+// The fake answers only to exactly the discovery's command line.
 TEST(SystemPowerShell, RunsTheSystemPowerShellWithTheDiscoveryCommand) {
     if (!test_support::running_under_wine())
         GTEST_SKIP() << "replaces the system PowerShell: only under Wine";
-    const fs::path target = platform::system_powershell();
-    ASSERT_FALSE(target.empty());
-    fs::path saved = target;
-    saved += L".saved";
-    fs::create_directories(target.parent_path());
-    if (fs::exists(target)) fs::rename(target, saved);
-    test_support::install_fake(target.parent_path(), "powershell");
-    const Ips found = platform::get_installed_printer_ips();
-    fs::remove(target);
-    if (fs::exists(saved)) fs::rename(saved, target);
-    EXPECT_EQ(found, (Ips{"10.0.0.10", "10.0.0.2", "300.1.2.3"}));
+    const FakeSystemPowerShell fake;
+    EXPECT_EQ(platform::get_installed_printer_ips(), (Ips{"10.0.0.10", "10.0.0.2", "300.1.2.3"}));
+}
+
+// Hung (a policy, a stuck spooler), it does not keep the window from appearing: the list is empty
+// once the limit has passed, and PowerShell's own children end with it.
+TEST(SystemPowerShell, APowerShellThatHangsGivesTheEmptyListAtTheTimeLimit) {
+    if (!test_support::running_under_wine())
+        GTEST_SKIP() << "replaces the system PowerShell: only under Wine";
+    platform::TempDir scratch("hung-powershell-");
+    const fs::path pid_file = scratch.path() / "child.pid";
+    test_support::ScopedEnv hangs("FAKE_POWERSHELL_HANGS", test_support::utf8(pid_file));
+    const FakeSystemPowerShell fake;
+    EXPECT_EQ(platform::get_installed_printer_ips_within(std::chrono::milliseconds(1500)), Ips{});
+    long child = 0;
+    ASSERT_TRUE(std::ifstream(pid_file) >> child) << "the fake never started its child";
+    EXPECT_FALSE(test_support::process_is_running(child));
 }
 
 #endif

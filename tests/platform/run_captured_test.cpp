@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/temp_dir.h"
 #include "support/environment.h"
+#include "support/processes.h"
 #include "support/programs.h"
 
 #ifdef _WIN32
@@ -78,6 +82,40 @@ TEST_F(RunCaptured, AFullPathIsUsedAsGivenWithoutTheSearch) {
     const auto run = platform::run_captured(program, {});
     ASSERT_TRUE(run);
     EXPECT_EQ(run->exit_status, 7);
+}
+
+TEST_F(RunCaptured, AProgramThatEndsWithinItsTimeLimitIsCollectedAsAlways) {
+    install_fake(bin.path(), "mixed");
+    const auto run = platform::run_captured("mixed", {}, std::chrono::seconds(20));
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->output, "one\ntwo\nthree\n");
+    EXPECT_EQ(run->exit_status, 0);
+}
+
+// A program that never ends, and whose child holds its output open as well, is ended at the time
+// limit together with that child; nothing of its output is taken.
+TEST_F(RunCaptured, AProgramStillRunningAtItsTimeLimitIsEndedWithWhatItStarted) {
+#ifdef _WIN32
+    install_fake(bin.path(), "hang");
+#else
+    test_support::write_script(bin.path(), "hang",
+                               "/bin/sleep 600 &\necho $! > \"$1\"\necho started\nwait\n");
+#endif
+    const auto pid_file = bin.path() / "child.pid";
+    const auto started = std::chrono::steady_clock::now();
+    const auto run =
+        platform::run_captured("hang", {test_support::utf8(pid_file)}, std::chrono::milliseconds(1500));
+    const auto took = std::chrono::steady_clock::now() - started;
+
+    EXPECT_FALSE(run);
+    EXPECT_GE(took, std::chrono::milliseconds(1500));
+    EXPECT_LT(took, std::chrono::seconds(10)) << "it waited for the program instead";
+    long child = 0;
+    ASSERT_TRUE(std::ifstream(pid_file) >> child) << "the program never started its child";
+    // Killed at once; gone as soon as the system has reaped it.
+    for (int i = 0; i < 100 && test_support::process_is_running(child); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(test_support::process_is_running(child)) << "its child " << child << " still runs";
 }
 
 #ifdef _WIN32

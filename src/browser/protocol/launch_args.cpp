@@ -17,9 +17,17 @@ std::vector<std::string> launch_args(const LaunchOptions& options, const std::fi
           "--disable-breakpad", "--disable-background-timer-throttling",
           "--disable-backgrounding-occluded-windows", "--disable-renderer-backgrounding",
           "--disable-hang-monitor", "--disable-popup-blocking", "--password-store=basic",
-          "--no-service-autorun", "--edge-skip-compat-layer-relaunch"}) {
+          "--no-service-autorun", "--edge-skip-compat-layer-relaunch",
+          // The run visits the printer alone: a system proxy that does not exempt its LAN address
+          // would get the admin pages.
+          "--no-proxy-server"}) {
         args.emplace_back(flag);
     }
+#ifdef _WIN32
+    // Started from an elevated program, Chrome would otherwise relaunch itself unelevated, and
+    // the new process has none of our pipes.
+    args.emplace_back("--do-not-de-elevate");
+#endif
 #ifdef __linux__
     // Chromium refuses to start as root without it.
     if (platform::running_as_root()) args.emplace_back("--no-sandbox");

@@ -5,6 +5,9 @@
 // describe ({"method", "params", "sessionId"}); "Test.markDir" makes a temporary folder marked
 // live (as a browser's profile is) with the name prefix its params give, and answers with its
 // "path": the folder stays marked while the program runs, and goes unless the program is killed;
+// "Test.startHelper" (Windows) starts a copy of itself that holds a file in the profile open without
+// sharing until it is killed, as a browser's helper process may outlive the browser, and answers
+// with its "pid";
 // "Test.exit" exits without answering, as a crash would; "Browser.close" answers and exits. The end
 // of its input ends it too, unless it was started with --linger.
 // Before it answers anything, FAKE_BROWSER_STDERR_LINES=n in its environment makes it write n
@@ -16,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -65,6 +69,42 @@ long read_some(Handle h, char* buffer, long size) {
 bool write_all(Handle h, const std::string& data) {
     DWORD n = 0;
     return WriteFile(h, data.data(), static_cast<DWORD>(data.size()), &n, nullptr) && n == data.size();
+}
+
+std::wstring own_path() {
+    wchar_t path[MAX_PATH];
+    return std::wstring(path, GetModuleFileNameW(nullptr, path, MAX_PATH));
+}
+
+std::string profile_of(const std::vector<std::string>& args) {
+    const std::string prefix = "--user-data-dir=";
+    for (const auto& a : args)
+        if (a.starts_with(prefix)) return a.substr(prefix.size());
+    return {};
+}
+
+// The helper's part: `file` open, shared with nobody, until the end.
+[[noreturn]] void hold(const std::string& file) {
+    const HANDLE h = CreateFileW(test_support::path_from_utf8(file).c_str(), GENERIC_WRITE, 0, nullptr,
+                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) std::exit(4);
+    for (;;) Sleep(INFINITE);
+}
+
+long start_helper(const std::vector<std::string>& args) {
+    const std::filesystem::path file = test_support::path_from_utf8(profile_of(args)) / L"helper-file";
+    std::wstring command_line = L"\"" + own_path() + L"\" --hold \"" + file.native() + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION helper{};
+    if (!CreateProcessW(own_path().c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &helper))
+        return -1;
+    CloseHandle(helper.hThread);
+    CloseHandle(helper.hProcess);
+    // Answer only once it holds the file.
+    for (int i = 0; i < 500 && !std::filesystem::exists(file); ++i) Sleep(10);
+    return static_cast<long>(helper.dwProcessId);
 }
 #else
 using Handle = int;
@@ -128,6 +168,9 @@ bool answer(Handle out, const std::string& message, const std::vector<std::strin
     if (method == "Test.argv") result["argv"] = args;
     if (method == "Test.fds") result["fds"] = fds_at_start;
     if (method == "Test.markDir") result["path"] = mark_dir(params.value("prefix", ""));
+#ifdef _WIN32
+    if (method == "Test.startHelper") result["pid"] = start_helper(args);
+#endif
     if (request.contains("params")) result["echo"] = params;
     const nlohmann::json reply{{"id", request["id"]}, {"result", result}};
     return write_all(out, reply.dump() + '\0') && method != "Browser.close";
@@ -138,6 +181,9 @@ bool answer(Handle out, const std::string& message, const std::vector<std::strin
 int main(int argc, char** argv) {
     const std::vector<int> fds_at_start = open_fds();  // before this program opens any of its own
     const std::vector<std::string> args = arguments(argc, argv);
+#ifdef _WIN32
+    if (args.size() == 2 && args[0] == "--hold") hold(args[1]);
+#endif
     if (!complain_as_asked()) return std::atoi(std::getenv("FAKE_BROWSER_EXIT"));
     Handle in{}, out{};
     if (!io_pipes(args, in, out)) return 3;
