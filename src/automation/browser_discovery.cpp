@@ -3,9 +3,10 @@
 #include <system_error>
 
 #ifdef _WIN32
+#include <windows.h>
+// after windows.h
 #include <knownfolders.h>
 #include <shlobj.h>
-#include <windows.h>
 #endif
 
 namespace automation {

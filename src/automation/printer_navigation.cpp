@@ -1,6 +1,9 @@
 #include "automation/printer_navigation.h"
 
 #include "automation/fallback.h"
+#include "automation/login_check.h"
+#include "automation/main_page.h"
+#include "automation/printer_screen.h"
 
 namespace automation {
 
@@ -30,20 +33,21 @@ PrinterFrames ricoh_login_navigate(browser::Page& page, common::UILogger& log, c
                                    const std::string& admin_id, const std::string& admin_pw) {
     const std::string url = main_page_url(ip);
     log.log("접속: " + url);
-    page.goto_url(url);
+    open_main_page(page, ip, url);
 
-    const browser::FrameLocator header_frame = page.frame_locator("[title=\"머리글 영역\"]");
-    safe_click(header_frame.get_by_role("link", "로그인"), log, "로그인", true, timeouts::page_click);
+    const PrinterFrames frames{page.frame_locator(header_frame_host), page.frame_locator(work_frame_host)};
+    safe_click(frames.header_frame.get_by_role("link", "로그인"), log, "로그인", true, timeouts::page_click);
 
     page.locator("input[name=\"userid_work\"]").fill(admin_id);
     page.locator("input[name=\"password_work\"]").fill(admin_pw);
     safe_click(page.get_by_role("button", "로그인"), log, "로그인 제출", true, timeouts::page_click);
+    expect_logged_in(page, frames);
 
-    // A rejected login shows here: the work frame's menu never comes.
-    const browser::FrameLocator work_frame = page.frame_locator("frame[name=\"work\"]");
-    goto_addressbook(work_frame, log);
-    wait_completed_or_ready(work_frame, log, timeouts::list_ready);
-    return {header_frame, work_frame};
+    with_printer_screen(frames.work_frame, [&] {
+        goto_addressbook(frames.work_frame, log);
+        wait_completed_or_ready(frames.work_frame, log, timeouts::list_ready);
+    });
+    return frames;
 }
 
 void goto_addressbook(const browser::FrameLocator& work_frame, common::UILogger& log) {

@@ -6,8 +6,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "automation/browser_launch.h"
 #include "automation/fallback.h"
 #include "automation/printer_navigation.h"
+#include "automation/printer_screen.h"
 #include "automation/recipient_wizard.h"
 #include "browser/driver.h"
 #include "browser/errors.h"
@@ -44,26 +46,19 @@ private:
     common::UILogger& log_;
 };
 
-browser::Page dismissing_page(browser::BrowserContext& context) {
-    browser::Page page = context.new_page();
-    page.on_dialog([](browser::Dialog& dialog) { dialog.dismiss(); });
-    return page;
-}
-
 // The browser, logged in to the printer with its address book open, for as long as it lives.
 // Leaving its scope in any way ends the browser and removes its profile.
 class PrinterSession {
 public:
-    PrinterSession(const SystemBrowser& found, const RunRequest& request, const std::string& ip,
-                   common::UILogger& log)
+    // `browsers`: the first to try and the one of another kind for when it cannot be driven.
+    PrinterSession(const std::vector<SystemBrowser>& browsers, const RunRequest& request,
+                   const std::string& ip, common::UILogger& log)
         : request_(request),
           ip_(ip),
           log_(log),
           stop_driver_(driver_, log),
-          browser_(driver_.launch({.executable = found.path, .headless = !request.headful})),
-          context_(browser_.new_context()),
-          page_(dismissing_page(context_)),
-          frames_(ricoh_login_navigate(page_, log, ip, request.admin_id, request.admin_pw)) {}
+          run_(open_run_browser(driver_, browsers, request.headful, log)),
+          frames_(log_in()) {}
 
     const browser::FrameLocator& work_frame() const { return frames_.work_frame; }
 
@@ -72,17 +67,22 @@ public:
     void log_in_again() {
         log_.log("주의: 주소록으로 돌아가기 위해 다시 로그인합니다");
         if (offers_logout()) ricoh_logout(frames_.header_frame, log_);
-        frames_ = ricoh_login_navigate(page_, log_, ip_, request_.admin_id, request_.admin_pw);
+        frames_ = ricoh_login_navigate(run_.page, log_, ip_, request_.admin_id, request_.admin_pw);
     }
 
     void end() {
         ricoh_logout(frames_.header_frame, log_);
-        context_.close();
-        browser_.close();
+        run_.context.close();
+        run_.browser.close();
         stop_driver_();
     }
 
 private:
+    PrinterFrames log_in() {
+        run_.page.on_dialog([](browser::Dialog& dialog) { dialog.dismiss(); });
+        return ricoh_login_navigate(run_.page, log_, ip_, request_.admin_id, request_.admin_pw);
+    }
+
     bool offers_logout() const {
         bool offered = false;
         try_step([&] { offered = frames_.header_frame.get_by_role("link", "로그아웃").is_visible(); });
@@ -94,9 +94,7 @@ private:
     common::UILogger& log_;
     browser::Driver driver_;
     DriverStop stop_driver_;
-    browser::Browser browser_;
-    browser::BrowserContext context_;
-    browser::Page page_;
+    RunBrowser run_;
     PrinterFrames frames_;
 };
 
@@ -146,8 +144,10 @@ private:
         const common::UserEntry& user = request_.users[i];
         bool confirm_clicked = false;
         try {
-            add_email_recipient(session.work_frame(), log_, common::trim(user.name), common::trim(user.email),
-                                &confirm_clicked);
+            with_printer_screen(session.work_frame(), [&] {
+                add_email_recipient(session.work_frame(), log_, common::trim(user.name),
+                                    common::trim(user.email), &confirm_clicked);
+            });
         } catch (...) {
             const std::exception_ptr failure = std::current_exception();
             finish(i, {confirm_clicked ? EntryResult::unknown : EntryResult::failed, failure_text(failure)});
@@ -161,7 +161,9 @@ private:
 
     void refresh(PrinterSession& session, std::size_t i) {
         try {
-            click_refresh_and_wait(session.work_frame(), log_, timeouts::list_ready);
+            with_printer_screen(session.work_frame(), [&] {
+                click_refresh_and_wait(session.work_frame(), log_, timeouts::list_ready);
+            });
         } catch (...) {
             go_past(session, std::current_exception(),
                     std::to_string(i + 1) + "번째 항목 등록 후 새로 고침 실패");
@@ -201,13 +203,12 @@ void run_on_printer(const RunRequest& request, std::size_t printer,
             outcome.result = PrinterResult::completed;
             return;
         }
-        const std::optional<SystemBrowser> found = first_existing_browser(browsers);
-        if (!found) throw std::runtime_error(no_browser_text);
-        log.log("시스템 브라우저 사용: " + found->kind + " (" + common::path_to_utf8(found->path) + ")");
+        const std::vector<SystemBrowser> chosen = browsers_to_try(browsers);
+        if (chosen.empty()) throw std::runtime_error(no_browser_text);
         // Earlier runs that ended without their clean-up (a crash, a kill) left their profiles.
         warn_unremoved(log, browser::remove_abandoned_profiles());
 
-        PrinterSession session(*found, request, request.printers[printer], log);
+        PrinterSession session(chosen, request, request.printers[printer], log);
         EntryLoop entries(request, printer, outcome, log);
         const bool all_sent = entries.run(session);
         session.end();

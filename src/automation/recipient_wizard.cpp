@@ -38,6 +38,13 @@ constexpr const char* input_record_js = R"JS((el) => {
         .map(text);
 })JS";
 
+// The field's maxlength (-1 when it has none) and the value's length, both as the browser counts
+// them: in UTF-16 units, which is what maxlength limits.
+constexpr const char* length_limit_js = R"JS((el, value) => ({
+    max: typeof el.maxLength === 'number' ? el.maxLength : -1,
+    length: String(value).length,
+}))JS";
+
 constexpr std::array<const char*, 7> input_record_keys = {"tag",         "type",  "name",     "id",
                                                           "placeholder", "value", "className"};
 
@@ -126,6 +133,19 @@ std::optional<browser::Locator> last_usable_text_field(const browser::FrameLocat
     return std::nullopt;
 }
 
+// A value longer than the field takes would be cut as it is typed: it fails before that, saying so.
+void fail_if_too_long(const browser::Locator& field, const std::string& value, common::UILogger& log,
+                      const std::string& label, const browser::FrameLocator* work_frame) {
+    nlohmann::json limit;
+    if (!try_step([&] { limit = field.evaluate(length_limit_js, value); }) || !limit.is_object()) return;
+    const int max = limit.value("max", -1);
+    const int length = limit.value("length", 0);
+    if (max < 0 || length <= max) return;
+    if (work_frame) dump_inputs(*work_frame, log);
+    throw std::runtime_error(label + " 값이 복합기 입력 칸의 최대 길이(" + std::to_string(max) +
+                             "자)보다 깁니다(" + std::to_string(length) + "자): '" + value + "'");
+}
+
 }  // namespace
 
 void add_email_recipient(const browser::FrameLocator& work_frame, common::UILogger& log,
@@ -201,6 +221,7 @@ browser::Locator find_email_input_by_label(const browser::FrameLocator& work_fra
 void fill_and_verify(const browser::Locator& locator, const std::string& value, common::UILogger& log,
                      const std::string& label, const browser::FrameLocator* work_frame) {
     locator.wait_for({.timeout_ms = verify_ms});
+    fail_if_too_long(locator, value, log, label, work_frame);
     try_step([&] { locator.scroll_into_view_if_needed({.timeout_ms = verify_ms}); });
     locator.click();
     locator.fill(value);

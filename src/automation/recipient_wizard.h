@@ -25,8 +25,9 @@ void robust_check_email_recipient(const browser::FrameLocator& work_frame, commo
 // text field; dumps the inputs and fails when there is none.
 browser::Locator find_email_input_by_label(const browser::FrameLocator& work_frame, common::UILogger& log);
 
-// Types `value` and proves the field holds it (white space around it aside). When `work_frame`
-// is given, a failed check dumps that frame's inputs before failing.
+// Types `value` and proves the field holds it (white space around it aside). A value longer than
+// the field's maxlength fails before it is typed, saying so. When `work_frame` is given, either
+// failure dumps that frame's inputs first.
 void fill_and_verify(const browser::Locator& locator, const std::string& value, common::UILogger& log,
                      const std::string& label, const browser::FrameLocator* work_frame = nullptr);
 

@@ -57,9 +57,11 @@ private:
 // (--user-data-dir), --remote-debugging-pipe (no TCP port is ever opened), --headless
 // exactly when asked, the quiet-profile switches, --no-sandbox only when running as root on
 // Linux, and --no-startup-window (the first page, and for a shown browser its only window, is
-// the one a context opens); it returns once the browser answered its first command, and fails
-// with Error when the program cannot be started or exits first, with what it last wrote to its
-// standard error.
+// the one a context opens); it returns once the browser answered its first command. It fails
+// with LaunchError when the program cannot be started, exits first, or says that a policy keeps
+// it from being driven, and with a TimeoutError when it answers nothing within 15 s, each with
+// what it last wrote to its standard error; the browser is ended first. BrowserContext::new_page
+// fails with LaunchError when the browser refuses to let its pages be driven.
 //
 // Threads: each browser has one reader thread; every other call runs on the caller's thread,
 // and waits call the idle hook there. The browser is tied to the thread that launched it

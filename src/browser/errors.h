@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace browser {
 
@@ -19,9 +20,10 @@ enum class ErrorKind {
     other,       // anything else: a script error, an element of the wrong kind, …
 };
 
-// Every failure of the browser layer. When the browser exits or crashes, every pending and
-// later call fails with "browser closed: …" (closed); when a page crashes, its calls fail with
-// "the page crashed" (crashed).
+// Every failure of the browser layer. Its text is Korean, for the administrator, with the
+// technical words kept; callers decide by kind(), never by text. When the browser exits or
+// crashes, every pending and later call fails with "브라우저가 닫혔습니다…" (closed); when a
+// page crashes, its calls fail with "브라우저가 비정상 종료되었습니다…" (crashed).
 class Error : public std::runtime_error {
 public:
     explicit Error(const std::string& what, ErrorKind kind = ErrorKind::other)
@@ -32,10 +34,40 @@ private:
     ErrorKind kind_;
 };
 
-// A wait or an action ran out of time; the text says what was awaited.
+// A wait or an action ran out of time; the text says what was awaited:
+// "시간 초과(20000 ms): 링크 '장치 관리' 표시 대기".
 class TimeoutError : public Error {
 public:
     explicit TimeoutError(const std::string& what) : Error(what, ErrorKind::timeout) {}
+};
+
+// Opening a page failed on the network (always ErrorKind::navigation): nothing answered, or the
+// answer never made a page. `net_error` is the browser's own name for why
+// ("net::ERR_CONNECTION_REFUSED"), so that a caller can say what it means for its own pages.
+class NavigationError : public Error {
+public:
+    NavigationError(const std::string& what, std::string net_error)
+        : Error(what, ErrorKind::navigation), net_error_(std::move(net_error)) {}
+    const std::string& net_error() const { return net_error_; }
+
+private:
+    std::string net_error_;
+};
+
+// The browser cannot be driven: it could not be started, it exited before its first answer, or
+// the organisation's policy keeps it from being driven. The text names the browser and, where
+// the browser said why, the reason and what it wrote last; reason() is that reason alone, one
+// line. Its kind is closed when the browser exited, protocol when it runs but refuses, other when
+// it could not be started at all. A browser that neither answers nor says why fails with a
+// TimeoutError instead.
+class LaunchError : public Error {
+public:
+    LaunchError(const std::string& what, std::string reason, ErrorKind kind)
+        : Error(what, kind), reason_(std::move(reason)) {}
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string reason_;
 };
 
 // The browser or its page has gone (closed, killed, crashed). No other way of doing a step can

@@ -2,9 +2,9 @@
 
 #include "browser/errors.h"
 #include "browser/page.h"
+#include "browser/protocol/trace.h"
 #include "browser/query/query.h"
 #include "browser/query/resolve.h"
-#include "browser/protocol/trace.h"
 
 namespace browser {
 
@@ -38,8 +38,8 @@ Locator Locator::nth(int index) const {
 
 Locator Locator::or_(const Locator& other) const {
     if (session_ != other.session_ || !query_->same_frame_as(*other.query_)) {
-        throw Error("or_: " + description() + " and " + other.description() +
-                    " must be in the same frame of the same page");
+        throw Error("or_: " + description() + "와(과) " + other.description() +
+                    "은(는) 같은 페이지의 같은 프레임에 있어야 합니다");
     }
     Step step{Step::Kind::either};
     step.other = other.query_;
@@ -71,14 +71,14 @@ std::string Locator::description() const { return query_->description(); }
 Page Locator::page() const { return Page(session_); }
 
 int Locator::count() const {
-    const auto deadline = detail::Deadline::in(default_timeout_ms, description() + " to be counted");
+    const auto deadline = detail::Deadline::in(default_timeout_ms, description() + " 개수 세기");
     const detail::TraceScope trace(deadline.what);
     auto result = detail::run_query(*session_, *query_, {{"kind", "count"}}, deadline);
     return result.value.value("count", 0);
 }
 
 bool Locator::is_visible() const {
-    const auto deadline = detail::Deadline::in(default_timeout_ms, description() + " to be looked at");
+    const auto deadline = detail::Deadline::in(default_timeout_ms, description() + " 표시 여부 확인");
     const detail::TraceScope trace(deadline.what);
     auto result = detail::run_query(*session_, *query_, {{"kind", "visible"}}, deadline);
     return result.value.value("visible", false);

@@ -47,11 +47,12 @@ class Page;
 //   either is visible, while an action on the bare or_ fails when both match.
 //
 // Strictness: count() and is_visible() take any number of matches. Every other call needs
-// exactly one and fails at once with "strict mode violation: … resolved to N elements".
+// exactly one and fails at once with "strict mode 위반: … 요소가 N개입니다(하나여야 합니다)".
 //
-// Time-outs: every waiting call ends with TimeoutError("Timeout {N}ms exceeded waiting for
-// {description} to be {state}"); a time-out of 0 waits without limit. The browser closing or
-// the page crashing fails the call at once with Error.
+// Time-outs: every waiting call ends with TimeoutError("시간 초과({N} ms): {description} {what
+// was awaited}"), e.g. "시간 초과(20000 ms): 링크 '장치 관리' 표시 대기" or "… 버튼 '로그인' 클릭"; a
+// time-out of 0 waits without limit. The browser closing or the page crashing fails the call at
+// once with Error.
 class Locator {
 public:
     Locator first() const;
@@ -108,8 +109,9 @@ public:
     nlohmann::json evaluate(const std::string& js, const nlohmann::json& arg = nullptr,
                             TimeoutOptions options = {}) const;
 
-    // How the query reads in messages: get_by_role("link", name="장치 관리"). Frame hops are
-    // not part of it, so a locator in the work frame reads as it would at the top.
+    // How the query reads in messages, in Korean: 링크 '장치 관리', 요소 'tr' ('이메일 수신처' 포함)
+    // 중 첫 번째. Frame hops are not part of it, so a locator in the work frame reads as it would
+    // at the top.
     std::string description() const;
 
     // The page this query runs in (for its keyboard).

@@ -1,12 +1,12 @@
 // Locator calls that wait for their element and act on it.
 #include "browser/errors.h"
-#include "browser/query/input.h"
 #include "browser/locator.h"
+#include "browser/protocol/trace.h"
+#include "browser/protocol/world.h"
+#include "browser/query/input.h"
 #include "browser/query/navigation.h"
 #include "browser/query/query.h"
 #include "browser/query/resolve.h"
-#include "browser/protocol/trace.h"
-#include "browser/protocol/world.h"
 
 namespace browser {
 
@@ -14,18 +14,24 @@ using detail::Deadline;
 
 namespace {
 
-const char* state_name(ElementState state) {
+// A state as the in-page code knows it, and what waiting for it is called in messages.
+struct StateWords {
+    const char* name;
+    const char* awaited;
+};
+
+StateWords words_for(ElementState state) {
     switch (state) {
         case ElementState::attached:
-            return "attached";
+            return {"attached", " 나타남 대기"};
         case ElementState::detached:
-            return "detached";
+            return {"detached", " 사라짐 대기"};
         case ElementState::visible:
-            return "visible";
+            break;
         case ElementState::hidden:
-            return "hidden";
+            return {"hidden", " 숨김 대기"};
     }
-    return "visible";
+    return {"visible", " 표시 대기"};
 }
 
 // Waits until the element is ready for `action` (see locator.h) and returns the click point.
@@ -40,47 +46,47 @@ void click_and_follow(detail::PageSession& page, const detail::InPageResult& tar
     detail::NavigationWatch watch(page);
     detail::mouse_click(page, target.value.value("x", 0.0), target.value.value("y", 0.0), deadline);
     auto follow = deadline;
-    follow.what = "the navigation started by clicking " + description;
+    follow.what = description + " 클릭 후 페이지 이동";
     watch.finish(target.frame_id, follow);
 }
 
 }  // namespace
 
 void Locator::wait_for(WaitOptions options) const {
-    const auto deadline =
-        Deadline::in(options.timeout_ms, description() + " to be " + state_name(options.state));
+    const StateWords state = words_for(options.state);
+    const auto deadline = Deadline::in(options.timeout_ms, description() + state.awaited);
     const detail::TraceScope trace(deadline.what);
-    detail::run_query(*session_, *query_, {{"kind", "wait"}, {"state", state_name(options.state)}}, deadline);
+    detail::run_query(*session_, *query_, {{"kind", "wait"}, {"state", state.name}}, deadline);
 }
 
 void Locator::click(ClickOptions options) const {
-    const auto deadline = Deadline::in(options.timeout_ms, description() + " to be clickable");
+    const auto deadline = Deadline::in(options.timeout_ms, description() + " 클릭");
     const detail::TraceScope trace(deadline.what);
     auto target = wait_actionable(*session_, *query_, "click", options.force, deadline);
     click_and_follow(*session_, target, deadline, description());
 }
 
 void Locator::hover(ClickOptions options) const {
-    const auto deadline = Deadline::in(options.timeout_ms, description() + " to be hoverable");
+    const auto deadline = Deadline::in(options.timeout_ms, description() + " 마우스 올리기(hover)");
     const detail::TraceScope trace(deadline.what);
     auto target = wait_actionable(*session_, *query_, "hover", options.force, deadline);
     detail::mouse_move(*session_, target.value.value("x", 0.0), target.value.value("y", 0.0), deadline);
 }
 
 void Locator::check(ClickOptions options) const {
-    const auto deadline = Deadline::in(options.timeout_ms, description() + " to be checkable");
+    const auto deadline = Deadline::in(options.timeout_ms, description() + " 체크");
     const detail::TraceScope trace(deadline.what);
     auto target = wait_actionable(*session_, *query_, "check", options.force, deadline);
     if (target.value.value("checked", false)) return;
     click_and_follow(*session_, target, deadline, description());
     auto state = detail::run_query(*session_, *query_, {{"kind", "checked"}}, deadline);
     if (!state.value.value("checked", false)) {
-        throw Error("clicking " + description() + " did not tick it");
+        throw Error(description() + "을(를) 클릭했지만 체크되지 않았습니다");
     }
 }
 
 void Locator::fill(const std::string& value, TimeoutOptions options) const {
-    const auto deadline = Deadline::in(options.timeout_ms, description() + " to be editable");
+    const auto deadline = Deadline::in(options.timeout_ms, description() + " 입력");
     const detail::TraceScope trace(deadline.what);
     wait_actionable(*session_, *query_, "fill", false, deadline);
     // The old text is selected now; typing replaces it, and Delete clears it.
@@ -92,20 +98,20 @@ void Locator::fill(const std::string& value, TimeoutOptions options) const {
 }
 
 void Locator::scroll_into_view_if_needed(TimeoutOptions options) const {
-    const auto deadline = Deadline::in(options.timeout_ms, description() + " to be scrolled into view");
+    const auto deadline = Deadline::in(options.timeout_ms, description() + " 스크롤");
     const detail::TraceScope trace(deadline.what);
     wait_actionable(*session_, *query_, "scroll", true, deadline);
 }
 
 std::string Locator::input_value(TimeoutOptions options) const {
-    const auto deadline = Deadline::in(options.timeout_ms, description() + " to be attached");
+    const auto deadline = Deadline::in(options.timeout_ms, description() + " 값 읽기");
     const detail::TraceScope trace(deadline.what);
     return detail::run_query(*session_, *query_, {{"kind", "value"}}, deadline)
         .value.value("value", std::string());
 }
 
 bool Locator::is_enabled(TimeoutOptions options) const {
-    const auto deadline = Deadline::in(options.timeout_ms, description() + " to be attached");
+    const auto deadline = Deadline::in(options.timeout_ms, description() + " 사용 가능 여부 확인");
     const detail::TraceScope trace(deadline.what);
     return detail::run_query(*session_, *query_, {{"kind", "enabled"}}, deadline)
         .value.value("enabled", false);
@@ -113,7 +119,7 @@ bool Locator::is_enabled(TimeoutOptions options) const {
 
 nlohmann::json Locator::evaluate(const std::string& js, const nlohmann::json& arg,
                                  TimeoutOptions options) const {
-    const auto deadline = Deadline::in(options.timeout_ms, description() + " to be attached");
+    const auto deadline = Deadline::in(options.timeout_ms, description() + " 스크립트 실행");
     const detail::TraceScope trace(deadline.what);
     return detail::retry_until(*session_, deadline, [&] {
         auto element = detail::run_query(*session_, *query_, {{"kind", "handle"}}, deadline);

@@ -1,10 +1,10 @@
 #include "browser/page.h"
 
+#include "browser/protocol/page_session.h"
+#include "browser/protocol/trace.h"
 #include "browser/query/input.h"
 #include "browser/query/navigation.h"
-#include "browser/protocol/page_session.h"
 #include "browser/query/query.h"
-#include "browser/protocol/trace.h"
 
 namespace browser {
 
@@ -20,11 +20,10 @@ std::shared_ptr<const detail::Query> top_level(detail::Step step) {
 
 Page::Page(std::shared_ptr<detail::PageSession> session) : session_(std::move(session)) {}
 
-void Page::goto_url(const std::string& url, TimeoutOptions options) {
-    const auto deadline =
-        detail::Deadline::in(options.timeout_ms, "goto_url(" + detail::quoted(url) + ") to load");
+Response Page::goto_url(const std::string& url, TimeoutOptions options) {
+    const auto deadline = detail::Deadline::in(options.timeout_ms, "페이지 열기 " + url);
     const detail::TraceScope trace(deadline.what);
-    detail::navigate(*session_, url, deadline);
+    return Response{detail::navigate(*session_, url, deadline)};
 }
 
 std::string Page::url() const {
@@ -63,7 +62,7 @@ void Page::close() { session_->close(); }
 Keyboard::Keyboard(std::shared_ptr<detail::PageSession> session) : session_(std::move(session)) {}
 
 void Keyboard::press(const std::string& key) const {
-    const auto deadline = detail::Deadline::in(default_timeout_ms, "the key " + key + " to be pressed");
+    const auto deadline = detail::Deadline::in(default_timeout_ms, "키 '" + key + "' 누르기");
     const detail::TraceScope trace(deadline.what);
     // Enter in a form submits it: the press returns once the new document is there, in the frame
     // the key went to.
@@ -71,7 +70,7 @@ void Keyboard::press(const std::string& key) const {
     detail::NavigationWatch watch(*session_);
     detail::key_press(*session_, key, deadline);
     auto follow = deadline;
-    follow.what = "the navigation started by pressing " + key;
+    follow.what = "키 '" + key + "' 누른 후 페이지 이동";
     watch.finish(frame, follow);
 }
 

@@ -45,14 +45,23 @@ private:
     std::shared_ptr<detail::PageSession> session_;
 };
 
+// What opening a page came to.
+struct Response {
+    // The document's HTTP status; 0 when no HTTP answer made it (about:blank, data:, a file, a
+    // change of the fragment only).
+    int status = 0;
+};
+
 class Page {
 public:
-    // Opens `url` and waits for the new document's DOMContentLoaded. A navigation the browser
-    // refuses fails at once with Error("{browser's error text} at {url}"), e.g.
-    // "net::ERR_CONNECTION_REFUSED at http://127.0.0.1:1/"; one that ends without a document
-    // (cancelled, a download, 204) fails with Error too; a change of the fragment only returns
-    // at once. The time-out reads "… waiting for goto_url("{url}") to load".
-    void goto_url(const std::string& url, TimeoutOptions options = {});
+    // Opens `url` and waits for the new document's DOMContentLoaded. A server's answer is a
+    // Response whatever its status (404 included, with or without a page of its own). A
+    // navigation that fails on the network fails at once with NavigationError
+    // ("페이지를 열지 못했습니다: http://127.0.0.1:1/ (net::ERR_CONNECTION_REFUSED)"); one that ends
+    // without a document (cancelled, a download, 204) fails with Error of kind navigation; a
+    // change of the fragment only returns at once. The time-out reads
+    // "시간 초과(30000 ms): 페이지 열기 {url}".
+    Response goto_url(const std::string& url, TimeoutOptions options = {});
     // The main frame's address, as last reported by the browser.
     std::string url() const;
 

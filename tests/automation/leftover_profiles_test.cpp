@@ -157,13 +157,12 @@ TEST_P(UnremovableProfile, IsLoggedOnceHoweverTheRunEnds) {
     EXPECT_TRUE(fs::is_directory(profile));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, UnremovableProfile,
-                         testing::Values(EndCase{"completed", {}, 1, 0, "completed"},
-                                         EndCase{"stopped", {}, 2, 1, "stopped"},
-                                         EndCase{"failed", printer_sim::model_with([](printer_sim::Model& m) {
-                                                     m.email_maxlength = 5;
-                                                 }),
-                                                 1, 0, "이메일 입력 실패"}),
-                         test_support::case_name);
+INSTANTIATE_TEST_SUITE_P(
+    Ends, UnremovableProfile,
+    testing::Values(EndCase{"completed", {}, 1, 0, "completed"}, EndCase{"stopped", {}, 2, 1, "stopped"},
+                    EndCase{"failed",
+                            printer_sim::model_with([](printer_sim::Model& m) { m.email_maxlength = 5; }), 1,
+                            0, "이메일 값이 복합기 입력 칸의 최대 길이(5자)보다 깁니다"}),
+    test_support::case_name);
 
 }  // namespace

@@ -59,14 +59,8 @@ Model with(void (*change)(Model&)) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, FailingRuns,
-    testing::Values(FailureCase{"rejected_credentials",
-                                {},
-                                {"admin", "not-the-password"},
-                                Failure::timeout,
-                                "Timeout 20000ms exceeded",
-                                {"클릭: 로그인 제출 (force)"}},
-                    FailureCase{"value_cut_short",
-                                with([](Model& m) { m.email_maxlength = 5; }),
+    testing::Values(FailureCase{"value_cut_short",
+                                with([](Model& m) { m.email_script_cuts_to = 5; }),
                                 {},
                                 Failure::other,
                                 "이메일 입력 실패(값이 비었거나 다름). 현재값='hong.'",
@@ -83,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                         with([](Model& m) { m.menu_opens = printer_sim::MenuOpens::on_click; }),
                         {},
                         Failure::timeout,
-                        "Timeout 15000ms exceeded",
+                        "시간 초과(15000 ms): 텍스트 '주소록' 중 첫 번째 표시 대기\n복합기 화면: ",
                         {"hover: 장치 관리 (try 1)", "hover: 장치 관리 (try 2)", "hover: 장치 관리 (try 3)",
                          "hover: 장치 관리 (try 4)", "hover: 장치 관리 (try 5)"}}),
     test_support::case_name);

@@ -1,5 +1,7 @@
 #include "run_fixture.h"
 
+#include <stdexcept>
+
 #include "automation/printer_navigation.h"
 #include "automation/registration.h"
 #include "browser/errors.h"
@@ -9,39 +11,59 @@ namespace automation_test {
 
 bool CapturedLog::has(const std::string& message) const { return index_of(message) >= 0; }
 
-bool CapturedLog::has_prefix(const std::string& prefix) const {
-    for (const auto& m : *messages_) {
-        if (m.starts_with(prefix)) return true;
-    }
-    return false;
-}
+bool CapturedLog::has_prefix(const std::string& prefix) const { return time_of(prefix).has_value(); }
 
 int CapturedLog::index_of(const std::string& message) const {
-    for (std::size_t i = 0; i < messages_->size(); ++i) {
-        if ((*messages_)[i] == message) return static_cast<int>(i);
+    for (std::size_t i = 0; i < lines_->messages.size(); ++i) {
+        if (lines_->messages[i] == message) return static_cast<int>(i);
     }
     return -1;
 }
 
+std::optional<CapturedLog::Clock::time_point> CapturedLog::time_of(const std::string& prefix) const {
+    for (std::size_t i = 0; i < lines_->messages.size(); ++i) {
+        if (lines_->messages[i].starts_with(prefix)) return lines_->times[i];
+    }
+    return std::nullopt;
+}
+
 std::string CapturedLog::joined() const {
     std::string out;
-    for (const auto& m : *messages_) out += m + "\n";
+    for (const auto& m : lines_->messages) out += m + "\n";
     return out;
+}
+
+std::chrono::milliseconds RunOutcome::ended_after(const std::string& prefix) const {
+    const auto logged = log.time_of(prefix);
+    if (!logged) throw std::logic_error("no log message starts with " + prefix);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(ended - *logged);
+}
+
+RunOutcome run_at(const std::string& address, const common::UserList& users, const Credentials& login) {
+    RunOutcome outcome;
+    outcome.started = CapturedLog::Clock::now();
+    try {
+        automation::run_register(address, login.id, login.pw, users, false, outcome.log.logger());
+    } catch (const browser::TimeoutError& e) {
+        outcome.failure = Failure::timeout;
+        outcome.error = e.what();
+        outcome.kind = e.kind();
+    } catch (const browser::Error& e) {
+        outcome.failure = Failure::other;
+        outcome.error = e.what();
+        outcome.kind = e.kind();
+    } catch (const std::exception& e) {
+        outcome.failure = Failure::other;
+        outcome.error = e.what();
+    }
+    outcome.ended = CapturedLog::Clock::now();
+    return outcome;
 }
 
 RunOutcome run_against(const printer_sim::Model& model, const common::UserList& users,
                        const Credentials& login) {
     printer_sim::Simulator printer(model);
-    RunOutcome outcome;
-    try {
-        automation::run_register(printer.address(), login.id, login.pw, users, false, outcome.log.logger());
-    } catch (const browser::TimeoutError& e) {
-        outcome.failure = Failure::timeout;
-        outcome.error = e.what();
-    } catch (const std::exception& e) {
-        outcome.failure = Failure::other;
-        outcome.error = e.what();
-    }
+    RunOutcome outcome = run_at(printer.address(), users, login);
     outcome.printer = printer.state();
     return outcome;
 }

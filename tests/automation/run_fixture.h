@@ -1,11 +1,13 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "browser/driver.h"
+#include "browser/errors.h"
 #include "common/ui_logger.h"
 #include "common/user_entry.h"
 #include "printer_sim/printer_sim.h"
@@ -16,28 +18,43 @@ namespace automation_test {
 // The log as a user reads it: messages without their time stamps.
 class CapturedLog {
 public:
+    using Clock = std::chrono::steady_clock;
+
     common::UILogger& logger() { return logger_; }
-    const std::vector<std::string>& messages() const { return *messages_; }
+    const std::vector<std::string>& messages() const { return lines_->messages; }
     bool has(const std::string& message) const;
     bool has_prefix(const std::string& prefix) const;
     // Position of the first message equal to `message`, or -1.
     int index_of(const std::string& message) const;
+    // When the first message starting with `prefix` was written, if one was.
+    std::optional<Clock::time_point> time_of(const std::string& prefix) const;
     std::string joined() const;
 
 private:
+    struct Lines {
+        std::vector<std::string> messages;
+        std::vector<Clock::time_point> times;
+    };
     // Shared with the logger's pane, so the log can be moved along with its outcome.
-    std::shared_ptr<std::vector<std::string>> messages_ = std::make_shared<std::vector<std::string>>();
-    common::UILogger logger_{
-        [m = messages_](const std::string& line) { m->push_back(test_support::log_message(line)); }};
+    std::shared_ptr<Lines> lines_ = std::make_shared<Lines>();
+    common::UILogger logger_{[l = lines_](const std::string& line) {
+        l->messages.push_back(test_support::log_message(line));
+        l->times.push_back(Clock::now());
+    }};
 };
 
 enum class Failure { none, timeout, other };
 
 struct RunOutcome {
     Failure failure = Failure::none;
-    std::string error;  // the failure's text
+    std::string error;                       // the failure's text
+    std::optional<browser::ErrorKind> kind;  // when it was a browser::Error
     printer_sim::State printer;
     CapturedLog log;
+    CapturedLog::Clock::time_point started, ended;
+
+    // How long after the first log message starting with `prefix` the run ended.
+    std::chrono::milliseconds ended_after(const std::string& prefix) const;
 };
 
 struct Credentials {
@@ -48,6 +65,8 @@ struct Credentials {
 // One whole registration run, headless, against a fresh simulated printer of `model`.
 RunOutcome run_against(const printer_sim::Model& model, const common::UserList& users,
                        const Credentials& login = {});
+// The same against whatever is (or is not) at `address`; `printer` stays empty.
+RunOutcome run_at(const std::string& address, const common::UserList& users, const Credentials& login = {});
 
 // A headless Chromium logged in to `printer` with its work frame on the address-book list, reached
 // without the list's readiness wait, for tests that call a step of the run on their own.

@@ -17,7 +17,7 @@ const std::string wrong_pw = "Wr0ng-Pw!틀린번호";
 
 struct SecretCase : test_support::NamedCase {
     std::string typed_pw;
-    int email_maxlength;  // > 0 makes the run fail after a dump of the inputs
+    int email_maxlength;  // > 0 makes the run fail after a dump of the inputs, with the printer's screen
     Failure failure;
 };
 
@@ -48,7 +48,7 @@ TEST_P(Secrets, NeverReachOutputLogOrErrors) {
 
 INSTANTIATE_TEST_SUITE_P(Runs, Secrets,
                          testing::Values(SecretCase{"full_run", admin_pw, 0, Failure::none},
-                                         SecretCase{"rejected_login", wrong_pw, 0, Failure::timeout},
+                                         SecretCase{"rejected_login", wrong_pw, 0, Failure::other},
                                          SecretCase{"failed_check_with_dump", admin_pw, 5, Failure::other}),
                          test_support::case_name);
 

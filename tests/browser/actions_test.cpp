@@ -34,7 +34,7 @@ TEST_F(Actions, ACoveredTargetTimesOutSayingWhatWasAwaited) {
         page().locator("#target").click({.timeout_ms = 500});
         FAIL() << "clicked through the overlay";
     } catch (const browser::TimeoutError& e) {
-        EXPECT_STREQ(e.what(), "Timeout 500ms exceeded waiting for locator(\"#target\") to be clickable");
+        EXPECT_STREQ(e.what(), "시간 초과(500 ms): 요소 '#target' 클릭");
     }
 }
 
@@ -105,8 +105,7 @@ TEST_F(Actions, StatesOfElements) {
         page().locator("#nothing-like-this").wait_for({.timeout_ms = 300});
         FAIL();
     } catch (const browser::TimeoutError& e) {
-        EXPECT_STREQ(e.what(),
-                     "Timeout 300ms exceeded waiting for locator(\"#nothing-like-this\") to be visible");
+        EXPECT_STREQ(e.what(), "시간 초과(300 ms): 요소 '#nothing-like-this' 표시 대기");
     }
 }
 

@@ -40,9 +40,10 @@ TEST_F(Basics, GotoToAClosedPortFailsPromptlyWithTheBrowsersErrorText) {
         FAIL() << "goto_url succeeded";
     } catch (const browser::TimeoutError& e) {
         FAIL() << "timed out: " << e.what();
-    } catch (const browser::Error& e) {
-        EXPECT_NE(std::string(e.what()).find("net::ERR_CONNECTION_REFUSED"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find(target), std::string::npos) << e.what();
+    } catch (const browser::NavigationError& e) {
+        EXPECT_EQ(e.net_error(), "net::ERR_CONNECTION_REFUSED");
+        EXPECT_STREQ(e.what(),
+                     ("페이지를 열지 못했습니다: " + target + " (net::ERR_CONNECTION_REFUSED)").c_str());
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }

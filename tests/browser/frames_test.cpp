@@ -63,7 +63,7 @@ TEST_F(Frames, AHostIsFoundAfreshAtEveryUse) {
     } catch (const browser::Error& e) {
         EXPECT_STREQ(
             e.what(),
-            "strict mode violation: frame_locator(\"iframe[name=\\\"work\\\"]\") resolved to 2 elements");
+            "strict mode 위반: 프레임 'iframe[name=\"work\"]'에 해당하는 요소가 2개입니다(하나여야 합니다)");
     }
 }
 
@@ -75,7 +75,8 @@ TEST_F(Frames, AHostThatIsNoFrameFails) {
         page().frame_locator("frame").locator("a").count();
         FAIL() << "two hosts accepted";
     } catch (const browser::Error& e) {
-        EXPECT_STREQ(e.what(), "strict mode violation: frame_locator(\"frame\") resolved to 2 elements");
+        EXPECT_STREQ(e.what(),
+                     "strict mode 위반: 프레임 'frame'에 해당하는 요소가 2개입니다(하나여야 합니다)");
     }
 }
 

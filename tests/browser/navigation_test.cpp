@@ -26,6 +26,16 @@ void add_slow_answers(httplib::Server& http) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         response.set_content(result_page(request.get_param_value("from")), "text/html");
     });
+    // Another web server at the printer's address: its errors, with a page of their own and without.
+    http.Get("/missing-with-page", [](const httplib::Request&, httplib::Response& response) {
+        response.status = 404;
+        response.set_content(result_page("Not Found"), "text/html");
+    });
+    http.Get("/missing", [](const httplib::Request&, httplib::Response& response) { response.status = 404; });
+    http.Get("/broken", [](const httplib::Request&, httplib::Response& response) { response.status = 500; });
+    http.Get("/moved", [](const httplib::Request&, httplib::Response& response) {
+        response.set_redirect("/slow-page?from=moved");
+    });
 }
 
 using Navigation = BrowserTestWith<add_slow_answers>;
@@ -112,6 +122,32 @@ TEST_F(Navigation, GotoThatLoadsNoDocumentFailsAndAFragmentReturnsAtOnce) {
     page().goto_url(url("/form.html#part"), {.timeout_ms = 20000});
     EXPECT_EQ(page().url(), url("/form.html#part"));
     EXPECT_EQ(page().locator("#old").count(), 1);
+}
+
+// A server's answer is a response whatever its status, with the page it came with, or the
+// browser's own for it: the caller decides what an error page means.
+TEST_F(Navigation, GotoTellsTheDocumentsHttpStatus) {
+    struct Answer {
+        const char* path;
+        int status;
+        const char* text;  // the new document's #result; "" for the browser's own page
+    };
+    const Answer answers[] = {
+        {"/moved", 200, "moved"}, {"/missing-with-page", 404, "Not Found"}, {"/missing", 404, ""},
+        {"/broken", 500, ""},     {"/slow-page?from=goto", 200, "goto"},
+    };
+    for (const Answer& a : answers) {
+        open("/form.html");
+        EXPECT_EQ(page().goto_url(url(a.path), {.timeout_ms = 20000}).status, a.status) << a.path;
+        // The new document is there at once: not the page left, whether the server sent one or not.
+        EXPECT_EQ(page().locator("#old").count(), 0) << a.path;
+        const auto result = page().locator("#result");
+        EXPECT_EQ(result.count(), a.text[0] ? 1 : 0) << a.path;
+        if (a.text[0]) {
+            EXPECT_EQ(result.evaluate("(el) => el.textContent").get<std::string>(), a.text) << a.path;
+        }
+    }
+    EXPECT_EQ(page().goto_url("about:blank").status, 0);
 }
 
 TEST_F(Navigation, GotoWaitsForASlowDocument) {

@@ -50,9 +50,7 @@ TEST_F(Or, MatchesBothInDocumentOrderWithoutRepeats) {
     EXPECT_THAT(ids_of(next.or_(confirm)), ElementsAre("confirm", "next"));
     EXPECT_THAT(ids_of(page().locator("#later").or_(next)), ElementsAre("next", "later"));
     EXPECT_THAT(ids_of(next.or_(next)), ElementsAre("next"));
-    EXPECT_EQ(next.or_(confirm).first().description(),
-              "get_by_role(\"button\", name=\"다음으로 이동\").or_(get_by_role(\"button\", "
-              "name=\"확인\")).first()");
+    EXPECT_EQ(next.or_(confirm).first().description(), "버튼 '다음으로 이동' 또는 버튼 '확인' 중 첫 번째");
 }
 
 TEST_F(Or, AnActionOnTheBareOrFailsWhenBothMatch) {
@@ -68,8 +66,8 @@ TEST_F(Or, AnActionOnTheBareOrFailsWhenBothMatch) {
     } catch (const browser::TimeoutError& e) {
         FAIL() << e.what();
     } catch (const browser::Error& e) {
-        EXPECT_THAT(e.what(), HasSubstr("strict mode violation"));
-        EXPECT_THAT(e.what(), HasSubstr("resolved to 2 elements"));
+        EXPECT_THAT(e.what(), HasSubstr("strict mode 위반"));
+        EXPECT_THAT(e.what(), HasSubstr("요소가 2개입니다"));
     }
     EXPECT_NO_THROW(either.first().click({.timeout_ms = 5000}));
 }
@@ -89,7 +87,7 @@ TEST_F(Or, WorksInAFrameAndRefusesLocatorsOfDifferentFrames) {
             (void)work.get_by_role("button", "누르기").or_(other);
             FAIL() << "joined " << other.description();
         } catch (const browser::Error& e) {
-            EXPECT_THAT(e.what(), HasSubstr("must be in the same frame")) << other.description();
+            EXPECT_THAT(e.what(), HasSubstr("같은 프레임에 있어야 합니다")) << other.description();
         }
     }
 }

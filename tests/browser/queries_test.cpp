@@ -51,7 +51,7 @@ TEST_F(Queries, AnActionOnSeveralMatchesFailsWithTheCount) {
         FAIL() << e.what();
     } catch (const browser::Error& e) {
         EXPECT_STREQ(e.what(),
-                     "strict mode violation: get_by_role(\"link\", name=\"주소록\") resolved to 2 elements");
+                     "strict mode 위반: 링크 '주소록'에 해당하는 요소가 2개입니다(하나여야 합니다)");
     }
     EXPECT_NO_THROW(page().get_by_role("link", "주소록").first().click({.timeout_ms = 5000}));
 }
@@ -118,18 +118,21 @@ TEST_F(Queries, XPathRelativeToEachMatchInDocumentOrder) {
     EXPECT_EQ(page().locator("#name-cell span").locator(container).count(), 2);
 }
 
-TEST_F(Queries, DescriptionsReadAsTheCallsThatMadeThem) {
+// What the administrator reads when a call on one of them fails.
+TEST_F(Queries, DescriptionsSayInKoreanWhatIsLookedFor) {
     open("/basic.html");
     auto work = page().frame_locator("frame[name=\"work\"]");
-    EXPECT_EQ(work.get_by_role("link", "장치 관리").description(),
-              "get_by_role(\"link\", name=\"장치 관리\")");
-    EXPECT_EQ(page().get_by_text("주소록").description(), "get_by_text(\"주소록\")");
+    EXPECT_EQ(work.get_by_role("link", "장치 관리").description(), "링크 '장치 관리'");
+    EXPECT_EQ(page().get_by_role("button", "다음으로 이동").description(), "버튼 '다음으로 이동'");
+    EXPECT_EQ(page().get_by_role("checkbox").description(), "체크박스");
+    EXPECT_EQ(page().get_by_role("banner", "머리").description(), "역할 banner '머리'");
+    EXPECT_EQ(page().get_by_text("주소록").description(), "텍스트 '주소록'");
     EXPECT_EQ(page().locator("tr").filter_has_text("이메일 수신처").first().description(),
-              "locator(\"tr\").filter(has_text=\"이메일 수신처\").first()");
+              "요소 'tr' ('이메일 수신처' 포함) 중 첫 번째");
     EXPECT_EQ(page().get_by_text(browser::Regex{"완료", "i"}).nth(2).description(),
-              "get_by_text(/완료/i).nth(2)");
+              "텍스트 /완료/i 중 3번째");
     EXPECT_EQ(page().get_by_title("머리글 영역").locator("xpath=..").description(),
-              "get_by_title(\"머리글 영역\").locator(\"xpath=..\")");
+              "title '머리글 영역' 안의 요소 'xpath=..'");
 }
 
 TEST_F(Queries, AnInvalidSelectorFailsAtOnce) {

@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "browser/protocol/browser_process.h"
-#include "browser/protocol/connection.h"
 #include "browser/driver.h"
 #include "browser/errors.h"
 #include "browser/profiles.h"
+#include "browser/protocol/browser_process.h"
+#include "browser/protocol/connection.h"
 #include "platform/child_process.h"
 #include "platform/temp_dir.h"
 #include "support/environment.h"
@@ -84,7 +84,8 @@ TEST_F(BrowserConnection, TheBrowserExitingFailsThePendingCallAtOnceAndEveryLate
     } catch (const browser::TimeoutError& e) {
         ADD_FAILURE() << "failed only at its time-out: " << e.what();
     } catch (const browser::Error& e) {
-        EXPECT_NE(std::string(e.what()).find("browser closed"), std::string::npos) << e.what();
+        EXPECT_EQ(e.kind(), browser::ErrorKind::closed) << e.what();
+        EXPECT_NE(std::string(e.what()).find("브라우저가 닫혔습니다"), std::string::npos) << e.what();
     }
     EXPECT_THROW(connection.call("Echo", json::object(), {}, patient("a later call")), browser::Error);
     EXPECT_EQ(fake.process.wait(), 0);
@@ -199,9 +200,11 @@ TEST(BrowserLaunch, ABrowserThatExitsBeforeItsFirstAnswerFailsWithWhatItWroteLas
     } catch (const browser::Error& e) {
         const std::string text = e.what();
         EXPECT_EQ(e.kind(), browser::ErrorKind::closed);
-        EXPECT_NE(text.find("did not start"), std::string::npos) << text;
+        EXPECT_TRUE(text.starts_with("브라우저를 시작하지 못했습니다: ")) << text;
         // The last twenty lines, and no earlier one.
-        EXPECT_TRUE(text.ends_with("; it wrote:\n" + test_support::fake_browser_complaint(31, 50))) << text;
+        EXPECT_TRUE(text.ends_with("(종료 코드 21).\n브라우저가 마지막으로 남긴 출력:\n" +
+                                   test_support::fake_browser_complaint(31, 50)))
+            << text;
     }
 }
 

@@ -54,6 +54,13 @@ ListStatus list_status(const std::string& text) {
     throw UsageError("--list-status must be completed, contains or none, not '" + text + "'");
 }
 
+MainPage main_page(const std::string& text) {
+    if (text == "printer") return MainPage::printer;
+    if (text == "not-found") return MainPage::not_found;
+    if (text == "other-site") return MainPage::other_site;
+    throw UsageError("--main-page must be printer, not-found or other-site, not '" + text + "'");
+}
+
 MenuOpens menu_opens(const std::string& text) {
     if (text == "hover") return MenuOpens::on_hover;
     if (text == "click") return MenuOpens::on_click;
@@ -87,6 +94,13 @@ const std::vector<Flag>& flags() {
          [](CliOptions& o, const std::string& v) { o.model.admin_id = v; }},
         {"--admin-pw", "PW", "the password the printer accepts (default empty)",
          [](CliOptions& o, const std::string& v) { o.model.admin_pw = v; }},
+        {"--other-admin-logged-in", "", "a right login is refused: another administrator is logged in",
+         set_switch<&Model::other_admin_logged_in, true>},
+        {"--main-page", "printer|not-found|other-site",
+         "what the main page's address serves: the printer (default), HTTP 404, another device's page",
+         [](CliOptions& o, const std::string& v) { o.model.main_page = main_page(v); }},
+        {"--never-answer", "", "take every connection and request and never answer",
+         set_switch<&Model::never_answers, true>},
         {"--email-checkbox-unnamed", "", "the box '이메일 수신처' has no accessible name",
          set_switch<&Model::email_checkbox_named, false>},
         {"--no-sender-checkbox", "", "no box '수신처와 발신자로 모두 등록' on the e-mail page",
@@ -103,6 +117,12 @@ const std::vector<Flag>& flags() {
          [](CliOptions& o, const std::string& v) {
              o.model.email_maxlength = number("--email-maxlength", v);
          }},
+        {"--email-script-cuts-to", "N", "the e-mail field's script cuts what is typed to N characters",
+         [](CliOptions& o, const std::string& v) {
+             o.model.email_script_cuts_to = number("--email-script-cuts-to", v);
+         }},
+        {"--name-maxlength", "N", "the name field takes at most N characters",
+         [](CliOptions& o, const std::string& v) { o.model.name_maxlength = number("--name-maxlength", v); }},
         {"--email-pads-value", "", "the e-mail field puts spaces around its value",
          set_switch<&Model::email_pads_value, true>},
         {"--email-field-disabled", "", "the e-mail page has no enabled text field",
@@ -143,6 +163,14 @@ const std::vector<Flag>& flags() {
         {"--fail-after-store", "K", "the K-th entry is stored, then its confirmation gets an error page",
          [](CliOptions& o, const std::string& v) {
              o.model.fail_after_store = number("--fail-after-store", v);
+         }},
+        {"--session-ends-on-submission", "K", "the K-th wizard post ends the login (\"log in again\" page)",
+         [](CliOptions& o, const std::string& v) {
+             o.model.session_ends_on_submission = number("--session-ends-on-submission", v);
+         }},
+        {"--address-book-capacity", "N", "the address book is full at N entries (0: no limit)",
+         [](CliOptions& o, const std::string& v) {
+             o.model.address_book_capacity = number("--address-book-capacity", v);
          }},
         {"--help", "", "this text", [](CliOptions& o, const std::string&) { o.help = true; }},
     };

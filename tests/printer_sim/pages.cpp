@@ -64,35 +64,40 @@ constexpr StepLook step_looks[] = {
 
 TemplateValues step_values(const Model& model, const Wizard& wizard, const StepLook& look, int page) {
     bool email = wizard.step == WizardStep::email;
-    return with(common_values(),
-                {
-                    {"post_url", std::string(post_path(wizard.step))},
-                    {"page", std::to_string(page)},
-                    {"pages", std::to_string(wizard_pages(model))},
-                    {"step_title", look.title},
-                    {"forward", wizard.step == WizardStep::confirm ? "확인" : "다음으로 이동"},
-                    {"forward_delay", wizard.step == WizardStep::extra && model.extra_button_delay_ms > 0
-                                          ? std::to_string(model.extra_button_delay_ms)
-                                          : ""},
-                    {"pads", flag(email && model.email_pads_value)},
-                    {"hidden_input", flag(email && model.hidden_input_before_email)},
-                    {"named", flag(model.email_checkbox_named)},
-                    {"label", model.email_label},
-                    {"maxlength", model.email_maxlength > 0 ? std::to_string(model.email_maxlength) : ""},
-                    {"disabled", flag(model.email_field_disabled)},
-                    {"sender", flag(model.sender_checkbox)},
-                    {"name", wizard.entry.name},
-                    {"email", wizard.entry.email},
-                    {"sender_text", wizard.entry.sender ? "예" : "아니요"},
-                });
+    return with(
+        common_values(),
+        {
+            {"post_url", std::string(post_path(wizard.step))},
+            {"page", std::to_string(page)},
+            {"pages", std::to_string(wizard_pages(model))},
+            {"step_title", look.title},
+            {"forward", wizard.step == WizardStep::confirm ? "확인" : "다음으로 이동"},
+            {"forward_delay", wizard.step == WizardStep::extra && model.extra_button_delay_ms > 0
+                                  ? std::to_string(model.extra_button_delay_ms)
+                                  : ""},
+            {"pads", flag(email && model.email_pads_value)},
+            {"hidden_input", flag(email && model.hidden_input_before_email)},
+            {"named", flag(model.email_checkbox_named)},
+            {"label", model.email_label},
+            {"maxlength", model.email_maxlength > 0 ? std::to_string(model.email_maxlength) : ""},
+            {"cuts_to", model.email_script_cuts_to > 0 ? std::to_string(model.email_script_cuts_to) : ""},
+            {"name_maxlength", model.name_maxlength > 0 ? std::to_string(model.name_maxlength) : ""},
+            {"disabled", flag(model.email_field_disabled)},
+            {"sender", flag(model.sender_checkbox)},
+            {"name", wizard.entry.name},
+            {"email", wizard.entry.email},
+            {"sender_text", wizard.entry.sender ? "예" : "아니요"},
+        });
 }
 
 }  // namespace
 
-std::string main_frame(bool logged_in) {
-    return render_page(
-        "main_frame.html",
-        with(common_values(), {{"work_url", std::string(logged_in ? paths::admin_top : paths::guest)}}));
+std::string main_frame(std::string_view work_url) {
+    return render_page("main_frame.html", with(common_values(), {{"work_url", std::string(work_url)}}));
+}
+
+std::string not_a_printer(MainPage page) {
+    return render_page(page == MainPage::not_found ? "not_found.html" : "other_site.html", {});
 }
 
 std::string header(bool logged_in) {
@@ -141,5 +146,13 @@ std::string wizard_page(const Model& model, const Wizard& wizard) {
 }
 
 std::string wizard_error() { return render_page("wizard_error.html", common_values()); }
+
+std::string login_busy() { return render_page("login_busy.html", common_values()); }
+
+std::string session_expired() { return render_page("session_expired.html", common_values()); }
+
+std::string book_full(int capacity) {
+    return render_page("book_full.html", with(common_values(), {{"capacity", std::to_string(capacity)}}));
+}
 
 }  // namespace printer_sim::pages

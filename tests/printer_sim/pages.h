@@ -10,7 +10,10 @@
 
 namespace printer_sim::pages {
 
-std::string main_frame(bool logged_in);
+// The frame set with `work_url` in its work frame.
+std::string main_frame(std::string_view work_url);
+// What the main page's address serves on a model whose main_page is not the printer's.
+std::string not_a_printer(MainPage page);
 std::string header(bool logged_in);
 std::string guest();
 std::string login_form(const Model& model, std::string_view error);
@@ -20,5 +23,8 @@ std::string address_list(const Model& model, const std::vector<StoredEntry>& ent
 // The page for the step the wizard expects next.
 std::string wizard_page(const Model& model, const Wizard& wizard);
 std::string wizard_error();
+std::string login_busy();
+std::string session_expired();
+std::string book_full(int capacity);
 
 }  // namespace printer_sim::pages

@@ -10,6 +10,7 @@ inline constexpr std::string_view header = "/web/guest/ko/websys/webArch/header.
 inline constexpr std::string_view guest = "/web/guest/ko/websys/webArch/topPage.cgi";
 inline constexpr std::string_view login_form = "/web/guest/ko/websys/webArch/authForm.cgi";
 inline constexpr std::string_view login = "/web/guest/ko/websys/webArch/login.cgi";
+inline constexpr std::string_view login_busy = "/web/guest/ko/websys/webArch/loginBusy.cgi";
 inline constexpr std::string_view logout = "/web/entry/ko/websys/webArch/logout.cgi";
 inline constexpr std::string_view admin_top = "/web/entry/ko/websys/webArch/adminTop.cgi";
 inline constexpr std::string_view address_list = "/web/entry/ko/address/adrsList.cgi";

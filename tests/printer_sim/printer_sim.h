@@ -17,10 +17,24 @@ enum class ListStatus {
 // on_click: hovering "장치 관리" does nothing; clicking it opens the menu.
 enum class MenuOpens { on_hover, on_click };
 
+// What the main page's address serves.
+enum class MainPage {
+    printer,     // the printer's frame set
+    not_found,   // HTTP 404 with a web server's own error page
+    other_site,  // another device's web page (200, no frame set)
+};
+
 struct Model {
     std::string admin_id = "admin";
-    // The password the printer accepts.
+    // The password the printer accepts; any other is answered with the login form again, with the
+    // printer's error text.
     std::string admin_pw;
+    // Another administrator is logged in: a right login is answered with the frame set still for a
+    // guest (the header offers "로그인"), its work frame saying why.
+    bool other_admin_logged_in = false;
+    MainPage main_page = MainPage::printer;
+    // The server takes every connection and request and never answers one.
+    bool never_answers = false;
     // false: the text "이메일 수신처" is in the box's table row, but the box has no accessible name.
     bool email_checkbox_named = true;
     // The e-mail page offers the check box "수신처와 발신자로 모두 등록".
@@ -34,6 +48,11 @@ struct Model {
     std::string email_label = "이메일 주소(필수)";
     // > 0: the e-mail input has this maxlength.
     int email_maxlength = 0;
+    // > 0: the e-mail input's own script cuts what is typed to this many characters (no maxlength
+    // says so beforehand).
+    int email_script_cuts_to = 0;
+    // > 0: the name input has this maxlength (the printers' name field takes 20).
+    int name_maxlength = 0;
     // The e-mail input's own script puts spaces around its value on change and blur.
     bool email_pads_value = false;
     // The e-mail page offers no enabled text field.
@@ -68,6 +87,12 @@ struct Model {
     // k > 0: the k-th entry stored since the simulator started is stored, but the confirmation's post
     // answers with the error page instead of the list, as a printer that fails after saving.
     int fail_after_store = 0;
+    // k > 0: the k-th wizard form post ends the session (the printer timed the login out) and is
+    // answered with its "log in again" page instead of the next step.
+    int session_ends_on_submission = 0;
+    // > 0: the address book holds at most this many entries; the "확인" that would store one more
+    // is answered with the printer's "address book full" page, and nothing is stored.
+    int address_book_capacity = 0;
 };
 
 struct StoredEntry {
@@ -86,6 +111,10 @@ struct State {
     std::vector<std::string> requests;
     bool logged_in = false;  // an administrator session is open now
 };
+
+// The address of a printer that was there and is switched off now: nothing listens at it, so a
+// connection there is refused.
+std::string switched_off_address();
 
 class Simulator {
 public:

@@ -78,6 +78,8 @@ const char* const email_labels[] = {"이메일 주소(필수)", "이메일 주�
 class Walk {
 public:
     Walk(const Simulator& sim, const Model& model) : sim_(sim), model_(model), visitor_(sim) {}
+    // For a test that goes on past the walk's own steps with the same session.
+    Visitor& visitor() { return visitor_; }
 
     void log_in() {
         Page main = visitor_.get(std::string(paths::main_frame));
@@ -360,6 +362,99 @@ TEST(Simulator, CountsDuplicatesAndServesItsStateAsJson) {
     EXPECT_FALSE(link(outsider.get(std::string(paths::address_list)).body, "사용자 추가"));
 }
 
+// The faults an office meets, as the printer answers them: each says so on its page.
+TEST(Simulator, ARightLoginWhileAnotherAdministratorIsInIsAnsweredAsAGuest) {
+    Model model;
+    model.other_admin_logged_in = true;
+    Simulator sim(model);
+    Visitor visitor(sim);
+    Page answer = visitor.post(std::string(paths::login), {{"userid_work", "admin"}, {"password_work", ""}});
+    auto header = frame(answer.body, "title", "머리글 영역");
+    auto work = frame(answer.body, "name", "work");
+    ASSERT_TRUE(header && work);
+    EXPECT_TRUE(link(visitor.get(header->attr("src")).body, "로그인"));
+    EXPECT_TRUE(has_text(visitor.get(work->attr("src")).body, "다른 관리자가 로그인하여 있으므로"));
+    EXPECT_FALSE(sim.state().logged_in);
+    EXPECT_EQ(sim.state().logins, 0);
+}
+
+TEST(Simulator, AnotherServerAtTheAddressHasNoFrameSet) {
+    for (MainPage served : {MainPage::not_found, MainPage::other_site}) {
+        Model model;
+        model.main_page = served;
+        Simulator sim(model);
+        Page main = Visitor(sim).get(std::string(paths::main_frame));
+        EXPECT_EQ(main.status, served == MainPage::not_found ? 404 : 200);
+        EXPECT_FALSE(frame(main.body, "title", "머리글 영역"));
+        EXPECT_FALSE(main.body.empty());
+    }
+}
+
+TEST(Simulator, AFullAddressBookAndALoginTimedOutAnswerWithThePrintersWords) {
+    Model full;
+    full.address_book_capacity = 1;
+    Simulator sim(full);
+    Walk walk(sim, full);
+    walk.log_in();
+    Page list = walk.open_address_book();
+    list = walk.add_user(list, "홍길동", "gildong@example.com");
+    Visitor& visitor = walk.visitor();
+    Page page = visitor.get(link(list.body, "사용자 추가")->attr("href"));
+    for (const auto& [step, form] :
+         {std::pair{paths::set_type, httplib::Params{{"entryTypeMail", "1"}}},
+          std::pair{paths::set_name, httplib::Params{{"entryNameIn", "김철수"}}},
+          std::pair{paths::set_mail, httplib::Params{{"mailAddressIn", "cs@example.com"}}},
+          std::pair{paths::set_confirm, httplib::Params{}}})
+        page = visitor.post(std::string(step), form);
+    EXPECT_TRUE(has_text(page.body, "주소록이 가득 찼습니다."));
+    EXPECT_FALSE(link(page.body, "사용자 추가"));
+    EXPECT_EQ(sim.state().entries.size(), 1u);
+
+    Model timed_out;
+    timed_out.session_ends_on_submission = 2;
+    Simulator printer(timed_out);
+    Walk again(printer, timed_out);
+    again.log_in();
+    list = again.open_address_book();
+    page = again.visitor().get(link(list.body, "사용자 추가")->attr("href"));
+    again.visitor().post(std::string(paths::set_type), {{"entryTypeMail", "1"}});
+    page = again.visitor().post(std::string(paths::set_name), {{"entryNameIn", "김철수"}});
+    EXPECT_TRUE(has_text(page.body, "로그인 시간이 초과되었습니다."));
+    EXPECT_FALSE(offers_wizard_controls(page));
+    EXPECT_FALSE(printer.state().logged_in);
+}
+
+TEST(Simulator, ANameFieldTakesWhatItsModelSays) {
+    Model model;
+    model.name_maxlength = 20;
+    model.email_script_cuts_to = 5;
+    Simulator sim(model);
+    Walk walk(sim, model);
+    walk.log_in();
+    Page list = walk.open_address_book();
+    walk.visitor().get(link(list.body, "사용자 추가")->attr("href"));
+    Page name_page = walk.visitor().post(std::string(paths::set_type), {{"entryTypeMail", "1"}});
+    EXPECT_EQ(input_named(name_page.body, "entryNameIn")->attr("maxlength"), "20");
+    Page email_page = walk.visitor().post(std::string(paths::set_name), {{"entryNameIn", "홍길동"}});
+    EXPECT_NE(input_named(email_page.body, "mailAddressIn")->attr("oninput").find("slice(0, 5)"),
+              std::string::npos);
+}
+
+// Switched off: nothing listens. Hung: the request is taken and never answered.
+TEST(Simulator, APrinterSwitchedOffOrHungGivesNoAnswer) {
+    const std::string off = switched_off_address();
+    httplib::Client to_off("127.0.0.1", std::stoi(off.substr(off.find(':') + 1)));
+    EXPECT_FALSE(to_off.Get(std::string(paths::main_frame)));
+
+    Model model;
+    model.never_answers = true;
+    Simulator hung(model);
+    httplib::Client to_hung("127.0.0.1", hung.port());
+    to_hung.set_read_timeout(1, 0);
+    EXPECT_FALSE(to_hung.Get(std::string(paths::main_frame)));
+    EXPECT_EQ(hung.state().requests.size(), 1u);
+}
+
 // A simulator that a test ends right after starting it must not leave its listener behind (a hang here).
 TEST(Simulator, StopsEvenRightAfterStarting) {
     for (int i = 0; i < 50; ++i) {
@@ -369,10 +464,33 @@ TEST(Simulator, StopsEvenRightAfterStarting) {
 }
 
 TEST(PrinterSimCli, TakesOneFlagPerModelFieldAndRejectsTheRest) {
-    CliOptions options =
-        parse_cli({"--listen", "127.0.0.1:0", "--admin-pw=secret", "--extra-page", "--email-label", "",
-                   "--list-status", "contains", "--menu-opens", "click", "--fail-on-submission", "3",
-                   "--fail-after-store", "2", "--no-sender-checkbox"});
+    CliOptions options = parse_cli({"--listen",
+                                    "127.0.0.1:0",
+                                    "--admin-pw=secret",
+                                    "--extra-page",
+                                    "--email-label",
+                                    "",
+                                    "--list-status",
+                                    "contains",
+                                    "--menu-opens",
+                                    "click",
+                                    "--fail-on-submission",
+                                    "3",
+                                    "--fail-after-store",
+                                    "2",
+                                    "--no-sender-checkbox",
+                                    "--other-admin-logged-in",
+                                    "--main-page",
+                                    "not-found",
+                                    "--never-answer",
+                                    "--name-maxlength",
+                                    "20",
+                                    "--email-script-cuts-to",
+                                    "7",
+                                    "--session-ends-on-submission",
+                                    "2",
+                                    "--address-book-capacity",
+                                    "9"});
     EXPECT_EQ(options.port, 0);
     EXPECT_EQ(options.model.admin_pw, "secret");
     EXPECT_TRUE(options.model.extra_page);
@@ -382,6 +500,13 @@ TEST(PrinterSimCli, TakesOneFlagPerModelFieldAndRejectsTheRest) {
     EXPECT_EQ(options.model.fail_on_submission, 3);
     EXPECT_EQ(options.model.fail_after_store, 2);
     EXPECT_FALSE(options.model.sender_checkbox);
+    EXPECT_TRUE(options.model.other_admin_logged_in);
+    EXPECT_EQ(options.model.main_page, MainPage::not_found);
+    EXPECT_TRUE(options.model.never_answers);
+    EXPECT_EQ(options.model.name_maxlength, 20);
+    EXPECT_EQ(options.model.email_script_cuts_to, 7);
+    EXPECT_EQ(options.model.session_ends_on_submission, 2);
+    EXPECT_EQ(options.model.address_book_capacity, 9);
 
     // A named model first, then single differences on top of it.
     options = parse_cli({"--model", "english", "--email-maxlength", "5"});
@@ -394,14 +519,9 @@ TEST(PrinterSimCli, TakesOneFlagPerModelFieldAndRejectsTheRest) {
     EXPECT_EQ(options.model.extra_button_delay_ms, 400);
 
     const std::vector<std::vector<std::string>> bad = {
-        {"--model", "im-c9999"},
-        {"--listen", "0.0.0.0:8080"},
-        {"--listen", "192.168.0.10:80"},
-        {"--latency-ms", "-1"},
-        {"--email-label", "Mail"},
-        {"--list-status", "done"},
-        {"--extra-page=1"},
-        {"--seed"},
+        {"--model", "im-c9999"},   {"--listen", "0.0.0.0:8080"}, {"--listen", "192.168.0.10:80"},
+        {"--latency-ms", "-1"},    {"--email-label", "Mail"},    {"--list-status", "done"},
+        {"--main-page", "router"}, {"--extra-page=1"},           {"--seed"},
         {"--frobnicate"},
     };
     for (const auto& args : bad) EXPECT_THROW(parse_cli(args), UsageError) << args.front();

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <random>
@@ -97,6 +98,11 @@ private:
     std::atomic<bool> listener_ended_{false};
     int port_ = -1;
 
+    // never_answers: requests wait here until the simulator stops.
+    std::mutex silence_mutex_;
+    std::condition_variable silence_ended_;
+    bool stopping_ = false;
+
     mutable std::mutex mutex_;
     State state_;
     Sessions sessions_;
@@ -129,6 +135,11 @@ Simulator::Impl::Impl(Model model, int port)
 }
 
 Simulator::Impl::~Impl() {
+    {
+        std::lock_guard lock(silence_mutex_);
+        stopping_ = true;
+    }
+    silence_ended_.notify_all();
     server_.stop();
     listener_.join();
 }
@@ -150,6 +161,10 @@ httplib::Server::HandlerResponse Simulator::Impl::on_request(const httplib::Requ
             delay_ms += std::uniform_int_distribution<int>(0, model_.jitter_ms)(jitter_rng_);
     }
     if (delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+    if (model_.never_answers) {
+        std::unique_lock lock(silence_mutex_);
+        silence_ended_.wait(lock, [this] { return stopping_; });
+    }
     return httplib::Server::HandlerResponse::Unhandled;
 }
 
@@ -170,8 +185,15 @@ void Simulator::Impl::add_guest_routes() {
         res.set_redirect(std::string(paths::main_frame));
     });
     server_.Get(exact(paths::main_frame), [this](const httplib::Request& req, httplib::Response& res) {
-        send_html(res, pages::main_frame(has_session(req)));
+        if (model_.main_page != MainPage::printer) {
+            if (model_.main_page == MainPage::not_found) res.status = 404;
+            send_html(res, pages::not_a_printer(model_.main_page));
+            return;
+        }
+        send_html(res, pages::main_frame(has_session(req) ? paths::admin_top : paths::guest));
     });
+    server_.Get(exact(paths::login_busy),
+                [](const httplib::Request&, httplib::Response& res) { send_html(res, pages::login_busy()); });
     server_.Get(exact(paths::header), [this](const httplib::Request& req, httplib::Response& res) {
         send_html(res, pages::header(has_session(req)));
     });
@@ -242,6 +264,10 @@ void Simulator::Impl::log_in(const httplib::Request& req, httplib::Response& res
         send_html(res, pages::login_form(model_, "사용자 이름 또는 암호가 올바르지 않습니다."));
         return;
     }
+    if (model_.other_admin_logged_in) {
+        send_html(res, pages::main_frame(paths::login_busy));
+        return;
+    }
     std::string token = new_token();
     sessions_[token] = Session{};
     ++state_.logins;
@@ -265,8 +291,14 @@ void Simulator::Impl::show_list(httplib::Response& res, Sessions::iterator sessi
 void Simulator::Impl::post_step(WizardStep step, const httplib::Request& req, httplib::Response& res,
                                 Sessions::iterator session) {
     Session& s = session->second;
-    if (++wizard_posts_ == model_.fail_on_submission) {
+    const int post = ++wizard_posts_;
+    if (post == model_.fail_on_submission) {
         send_html(res, pages::wizard_error());
+        return;
+    }
+    if (post == model_.session_ends_on_submission) {
+        sessions_.erase(session);
+        send_html(res, pages::session_expired());
         return;
     }
     switch (apply_post(s.wizard, step, req.params, model_)) {
@@ -277,6 +309,11 @@ void Simulator::Impl::post_step(WizardStep step, const httplib::Request& req, ht
             send_html(res, pages::wizard_page(model_, s.wizard));
             return;
         case PostResult::completed:
+            if (model_.address_book_capacity > 0 &&
+                state_.entries.size() >= static_cast<size_t>(model_.address_book_capacity)) {
+                send_html(res, pages::book_full(model_.address_book_capacity));
+                return;
+            }
             store(s.wizard.entry);
             ++s.stores;
             s.lists_since_store = 0;
@@ -312,6 +349,11 @@ std::string Simulator::Impl::new_token() {
         for (int i = 0; i < 16; ++i, bits >>= 4) token += digits[bits & 0xf];
     }
     return token;
+}
+
+std::string switched_off_address() {
+    const Simulator printer;
+    return printer.address();
 }
 
 Simulator::Simulator(Model model) : Simulator(std::move(model), 0) {}

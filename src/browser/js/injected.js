@@ -97,7 +97,7 @@
       return el.readOnly ? 'readonly' : null;
     }
     if (el.isContentEditable) return null;
-    return 'not an <input>, <textarea> or [contenteditable] element';
+    return '<input>, <textarea>, [contenteditable] 요소가 아님';
   }
 
   function checkedState(el) {
@@ -369,7 +369,7 @@
           list = documentOrder(list.concat(queryAll(step.steps, root)));
           break;
         default:
-          throw new Error('unknown query step ' + step.kind);
+          throw new Error('알 수 없는 검색 단계 ' + step.kind);
       }
     }
     return list.filter((n) => n.nodeType === Node.ELEMENT_NODE);
@@ -462,7 +462,7 @@
     const action = op.action;
     if (action === 'check') {
       const checked = checkedState(el);
-      if (checked === null) return {status: 'error', message: 'not a checkbox or radio button'};
+      if (checked === null) return {status: 'error', message: '체크박스나 라디오 버튼이 아닙니다'};
       if (checked) return {status: 'done', checked: true};
     }
     const forced = op.force;
@@ -482,7 +482,7 @@
     if (action === 'fill') {
       const why = notEditable(el);
       if (why === 'readonly' && !forced) return {reason: 'not editable'};
-      if (why && why !== 'readonly') return {status: 'error', message: 'cannot fill: element is ' + why};
+      if (why && why !== 'readonly') return {status: 'error', message: '입력할 수 없는 요소입니다(' + why + ')'};
       selectAll(el);
       return {status: 'done'};
     }
@@ -645,7 +645,7 @@
         case 'value':
           answer = await withElement(op, (el) => {
             if (!['input', 'textarea', 'select'].includes(el.localName)) {
-              return {status: 'error', message: 'not an <input>, <textarea> or <select> element'};
+              return {status: 'error', message: '<input>, <textarea>, <select> 요소가 아닙니다'};
             }
             return {status: 'done', value: el.value};
           });
@@ -669,7 +669,7 @@
           break;
         }
         default:
-          answer = {status: 'error', message: 'unknown operation ' + op.kind};
+          answer = {status: 'error', message: '알 수 없는 동작 ' + op.kind};
       }
     } catch (e) {
       answer = {status: 'error', message: String(e && e.message ? e.message : e)};

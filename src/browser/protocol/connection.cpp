@@ -56,7 +56,7 @@ void Connection::join() {
 
 void Connection::check_thread() const {
     if (std::this_thread::get_id() == reader_.get_id()) {
-        throw Error("browser calls cannot be made from a dialog handler; answer the dialog only");
+        throw Error("대화상자 처리 중에는 브라우저를 호출할 수 없습니다(대화상자에 답만 하세요)");
     }
 }
 
@@ -180,7 +180,7 @@ bool Connection::closed() const {
 }
 
 void Connection::fail_closed() const {
-    throw Error(closed_reason_.empty() ? "browser closed" : closed_reason_, ErrorKind::closed);
+    throw Error(closed_reason_.empty() ? "브라우저가 닫혔습니다" : closed_reason_, ErrorKind::closed);
 }
 
 void Connection::read_loop() {
@@ -199,7 +199,7 @@ void Connection::read_loop() {
         }
     } catch (const std::exception&) {
     }
-    close_with("browser closed: the browser exited or crashed, and its connection ended");
+    close_with("브라우저가 닫혔습니다: 브라우저가 종료되었거나 비정상 종료되어 연결이 끊겼습니다");
 }
 
 void Connection::dispatch(const std::string& text) {

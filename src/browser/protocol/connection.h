@@ -21,7 +21,12 @@ namespace browser::detail {
 class ProtocolError : public Error {
 public:
     ProtocolError(const std::string& method, const std::string& message, ErrorKind kind)
-        : Error(method + ": " + message, kind) {}
+        : Error("브라우저가 명령을 거부했습니다(" + method + "): " + message, kind), message_(message) {}
+    // The browser's own words, as it sent them.
+    const std::string& message() const { return message_; }
+
+private:
+    std::string message_;
 };
 
 // How an error answer is told apart, once, where it arrives: by its code and its exact message.

@@ -18,7 +18,7 @@ std::chrono::milliseconds Deadline::remaining() const {
 }
 
 void Deadline::fail() const {
-    throw TimeoutError("Timeout " + std::to_string(timeout_ms) + "ms exceeded waiting for " + what);
+    throw TimeoutError("시간 초과(" + std::to_string(timeout_ms) + " ms): " + what);
 }
 
 }  // namespace browser::detail

@@ -7,8 +7,8 @@ namespace browser::detail {
 
 using Clock = std::chrono::steady_clock;
 
-// When a call must give up, and what it was waiting for, so that the time-out reads
-// "Timeout 5000ms exceeded waiting for get_by_text("주소록") to be visible".
+// When a call must give up, and what it was waiting for, in Korean, so that the time-out reads
+// "시간 초과(5000 ms): 텍스트 '주소록' 표시 대기".
 struct Deadline {
     Clock::time_point at;
     int timeout_ms = 0;

@@ -1,5 +1,6 @@
 #include "browser/protocol/page_session.h"
 
+#include "browser/launch_failure.h"
 #include "browser/page.h"
 #include "browser/protocol/dialog_state.h"
 #include "browser/query/injected.h"
@@ -9,7 +10,23 @@ namespace browser::detail {
 namespace {
 
 Deadline command_deadline(const std::string& method) {
-    return Deadline::in(command_timeout_ms, "the browser to answer " + method);
+    return Deadline::in(command_timeout_ms, "브라우저 응답 대기(" + method + ")");
+}
+
+// What the browser answers when DeveloperToolsAvailability forbids attaching to its pages.
+constexpr const char* not_allowed = "Not allowed";
+
+// A command that opens the page: a refusal by the organisation's policy is a launch failure, for
+// the browser cannot be driven at all.
+nlohmann::json opening_call(BrowserProcess& browser, const std::string& method,
+                            const nlohmann::json& params) {
+    try {
+        return browser.call(method, params);
+    } catch (const ProtocolError& e) {
+        if (e.message() != not_allowed) throw;
+        const std::string reason = launch_reasons::developer_tools_policy;
+        throw LaunchError(launch_failure_text(browser.executable(), reason, {}), reason, ErrorKind::protocol);
+    }
 }
 
 }  // namespace
@@ -24,10 +41,11 @@ PageSession::~PageSession() {
 
 std::shared_ptr<PageSession> PageSession::open(std::shared_ptr<BrowserProcess> browser,
                                                const std::string& browser_context_id) {
-    auto created = browser->call("Target.createTarget",
-                                 {{"url", "about:blank"}, {"browserContextId", browser_context_id}});
+    auto created = opening_call(*browser, "Target.createTarget",
+                                {{"url", "about:blank"}, {"browserContextId", browser_context_id}});
     const std::string target = created.value("targetId", std::string());
-    auto attached = browser->call("Target.attachToTarget", {{"targetId", target}, {"flatten", true}});
+    auto attached =
+        opening_call(*browser, "Target.attachToTarget", {{"targetId", target}, {"flatten", true}});
     auto session = std::make_shared<PageSession>(browser, target, attached.value("sessionId", std::string()));
     session->start_listening();
     session->enable_domains();
@@ -136,7 +154,7 @@ void PageSession::close() {
         // Closed already, or the browser has gone: closed either way.
     }
     std::lock_guard lock(connection().mutex());
-    gone_ = "the page has been closed";
+    gone_ = "브라우저 페이지가 닫혔습니다";
 }
 
 void PageSession::on_event(const std::string& method, const nlohmann::json& params) {
@@ -146,10 +164,11 @@ void PageSession::on_event(const std::string& method, const nlohmann::json& para
     }
     std::lock_guard lock(connection().mutex());
     if (method == "Inspector.targetCrashed") {
-        gone_ = "the page crashed";
+        gone_ = "브라우저가 비정상 종료되었습니다(페이지 충돌)";
         gone_kind_ = ErrorKind::crashed;
     } else if (method == "Inspector.detached") {
-        if (gone_.empty()) gone_ = "the page has been closed (" + params.value("reason", std::string()) + ")";
+        if (gone_.empty())
+            gone_ = "브라우저 페이지가 닫혔습니다(" + params.value("reason", std::string()) + ")";
     } else {
         frames_.apply(method, params);
     }

@@ -10,7 +10,7 @@ std::string exception_text(const nlohmann::json& details) {
     if (auto ex = details.find("exception"); ex != details.end() && ex->contains("description")) {
         return (*ex)["description"].get<std::string>();
     }
-    return details.value("text", std::string("script error"));
+    return details.value("text", std::string("스크립트 오류"));
 }
 
 void install(PageSession& page, int context, const Deadline& deadline) {
@@ -18,7 +18,7 @@ void install(PageSession& page, int context, const Deadline& deadline) {
         "Runtime.evaluate",
         {{"expression", std::string(injected_js)}, {"contextId", context}, {"silent", true}}, deadline);
     if (result.contains("exceptionDetails")) {
-        throw Error("the injected script failed: " + exception_text(result["exceptionDetails"]));
+        throw Error("페이지에 스크립트를 넣지 못했습니다: " + exception_text(result["exceptionDetails"]));
     }
 }
 
@@ -89,7 +89,7 @@ Attempt<nlohmann::json> run_in_world(PageSession& page, const std::string& frame
         const std::string text = exception_text(result["exceptionDetails"]);
         // A document torn down while our promise was pending.
         if (text.find("destroyed") != std::string::npos) return Retry{text};
-        throw Error(text);
+        throw Error("페이지 안의 스크립트가 실패했습니다: " + text);
     }
     return std::move(result["result"]);
 }
@@ -111,7 +111,8 @@ Attempt<nlohmann::json> call_on_object(PageSession& page, const std::string& obj
         if (e.kind() == ErrorKind::stale) return Retry{e.what()};
         throw;
     }
-    if (result.contains("exceptionDetails")) throw Error(exception_text(result["exceptionDetails"]));
+    if (result.contains("exceptionDetails"))
+        throw Error("페이지 안의 스크립트가 실패했습니다: " + exception_text(result["exceptionDetails"]));
     return result["result"].value("value", nlohmann::json());
 }
 

@@ -137,6 +137,12 @@ void FrameTree::apply(const std::string& method, const nlohmann::json& params) {
     } else if (method == "Page.navigatedWithinDocument") {
         end_navigation(str(params, "frameId"));
         if (auto* state = find(str(params, "frameId"))) state->url = str(params, "url");
+    } else if (method == "Network.responseReceived") {
+        if (str(params, "type") != "Document") return;
+        if (auto* state = find(str(params, "frameId"))) {
+            state->response_status = params["response"].value("status", 0);
+            state->response_loader = str(params, "loaderId");
+        }
     } else if (method == "Runtime.executionContextCreated") {
         const auto& context = params["context"];
         const auto& aux = context["auxData"];

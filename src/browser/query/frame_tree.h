@@ -19,6 +19,10 @@ struct FrameState {
     std::string url;
     std::string loaded_loader;  // the last document that reached DOMContentLoaded
     int world = 0;              // our isolated world's execution context, 0 when none
+    // The HTTP status of the last document the frame received, and that document's loader; kept
+    // only while the Network domain's events come (see navigate()).
+    int response_status = 0;
+    std::string response_loader;
 
     // A navigation in progress: from its start (requested, started navigating or loading)
     // until the new document's DOMContentLoaded, the end of loading, or the frame's end.

@@ -78,7 +78,7 @@ void key_press(PageSession& page, const std::string& combo, const Deadline& dead
     for (const auto& part : parts) {
         auto key = find_key(part);
         if (!key && part.size() == 1) key = KeyDefinition{part, "", 0, part};
-        if (!key) throw Error("unknown key: " + part);
+        if (!key) throw Error("알 수 없는 키: " + part);
         keys.push_back(*key);
     }
     // Sent together, as the mouse's events are: the renderer handles them in order.

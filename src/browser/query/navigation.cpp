@@ -49,7 +49,33 @@ void NavigationWatch::finish(const std::string& frame_id, const Deadline& deadli
         deadline);
 }
 
-void navigate(PageSession& page, const std::string& url, const Deadline& deadline) {
+namespace {
+
+// What Chromium calls a navigation whose server answered with an error status and no page of its
+// own: the server did answer, so it is a response (with its status), not a network failure.
+constexpr const char* http_error_without_page = "net::ERR_HTTP_RESPONSE_CODE_FAILURE";
+
+// The document's HTTP status comes with the Network domain's events, which are not worth their
+// traffic for the rest of a run: they are on only while a page is being opened.
+class DocumentResponses {
+public:
+    explicit DocumentResponses(PageSession& page) : page_(page) {}
+    DocumentResponses(const DocumentResponses&) = delete;
+    DocumentResponses& operator=(const DocumentResponses&) = delete;
+    ~DocumentResponses() { page_.send("Network.disable", nlohmann::json::object()); }
+
+private:
+    PageSession& page_;
+};
+
+int status_of(const FrameTree& frames, const std::string& frame_id, const std::string& loader) {
+    const auto* frame = frames.find(frame_id);
+    return frame && !loader.empty() && frame->response_loader == loader ? frame->response_status : 0;
+}
+
+}  // namespace
+
+int navigate(PageSession& page, const std::string& url, const Deadline& deadline) {
     std::string frame_id;
     std::uint64_t seq = 0;
     {
@@ -57,19 +83,27 @@ void navigate(PageSession& page, const std::string& url, const Deadline& deadlin
         frame_id = page.frames().main_frame();
         seq = page.frames().navigation_seq();
     }
-    auto result = page.call("Page.navigate", {{"url", url}, {"frameId", frame_id}}, deadline);
+    const DocumentResponses responses(page);
+    // In this order: the browser handles a session's commands one after the other.
+    const auto results = page.call_all({{"Network.enable", nlohmann::json::object()},
+                                        {"Page.navigate", {{"url", url}, {"frameId", frame_id}}}},
+                                       deadline);
+    const auto& result = results.back();
     const std::string error = result.value("errorText", std::string());
+    const std::string loader = result.value("loaderId", std::string());
     std::unique_lock lock(page.connection().mutex());
     auto& frames = page.frames();
-    if (!error.empty()) {
+    // The server answered with an error status and no page: the browser shows its own page for
+    // it, which is waited for as any document is.
+    const bool answered = error == http_error_without_page && status_of(frames, frame_id, loader) != 0;
+    if (!error.empty() && !answered) {
         frames.navigation_failed(frame_id);
-        throw Error(error + " at " + url, ErrorKind::navigation);
+        throw NavigationError("페이지를 열지 못했습니다: " + url + " (" + error + ")", error);
     }
-    const std::string loader = result.value("loaderId", std::string());
     if (loader.empty()) {
         // Within the document: nothing to load. Its event may still be on its way.
         if (auto* frame = frames.find(frame_id)) frame->url = url;
-        return;
+        return 0;
     }
     bool cancelled = false;
     page.wait(
@@ -82,8 +116,8 @@ void navigate(PageSession& page, const std::string& url, const Deadline& deadlin
         },
         deadline);
     if (cancelled)
-        throw Error("navigation to " + url + " was cancelled before a document loaded",
-                    ErrorKind::navigation);
+        throw Error("페이지를 불러오기 전에 페이지 열기가 취소되었습니다: " + url, ErrorKind::navigation);
+    return status_of(frames, frame_id, loader);
 }
 
 }  // namespace browser::detail

@@ -26,9 +26,10 @@ private:
     std::uint64_t seq_;
 };
 
-// Opens `url` in the main frame and waits for the new document's DOMContentLoaded. A
-// navigation the browser refuses (connection refused, unknown host) fails at once with the
-// browser's error text and the URL.
-void navigate(PageSession& page, const std::string& url, const Deadline& deadline);
+// Opens `url` in the main frame and waits for the new document's DOMContentLoaded; returns the
+// document's HTTP status (0 when it came from no HTTP answer). A navigation that fails on the
+// network (connection refused, unknown host) fails at once with NavigationError; a server's error
+// status without a page of its own is a status, not such a failure.
+int navigate(PageSession& page, const std::string& url, const Deadline& deadline);
 
 }  // namespace browser::detail

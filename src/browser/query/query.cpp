@@ -2,10 +2,6 @@
 
 namespace browser::detail {
 
-std::string quoted(const std::string& text) {
-    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
 Step selector_step(const std::string& selector) {
     if (selector.rfind("xpath=", 0) == 0) return Step{Step::Kind::xpath, selector.substr(6)};
     if (selector.rfind("//", 0) == 0 || selector.rfind("..", 0) == 0)
@@ -58,29 +54,53 @@ nlohmann::json Query::steps_json() const {
 
 namespace {
 
+// What a role is called in Korean; roles without a usual name keep their own.
+std::string role_name(const std::string& role) {
+    static const std::pair<const char*, const char*> names[] = {
+        {"link", "링크"},          {"button", "버튼"},        {"checkbox", "체크박스"},
+        {"radio", "라디오 버튼"},  {"textbox", "입력칸"},     {"combobox", "선택 목록"},
+        {"option", "선택 항목"},   {"row", "표의 행"},        {"cell", "표의 칸"},
+        {"heading", "제목"},       {"img", "그림"},           {"list", "목록"},
+        {"listitem", "목록 항목"}, {"menuitem", "메뉴 항목"}, {"tab", "탭"},
+        {"dialog", "대화상자"},
+    };
+    for (const auto& [english, korean] : names) {
+        if (role == english) return korean;
+    }
+    return "역할 " + role;
+}
+
+std::string in_quotes(const std::string& text) { return "'" + text + "'"; }
+
+// How one step reads after the steps before it: a search inside them, or a narrowing of them.
 std::string step_description(const Step& step) {
     switch (step.kind) {
         case Step::Kind::css:
-            return "locator(" + quoted(step.text) + ")";
+            return "요소 " + in_quotes(step.text);
         case Step::Kind::xpath:
-            return "locator(" + quoted("xpath=" + step.text) + ")";
+            return "요소 " + in_quotes("xpath=" + step.text);
         case Step::Kind::role:
-            return "get_by_role(" + quoted(step.text) +
-                   (step.extra.empty() ? "" : ", name=" + quoted(step.extra)) + ")";
+            return role_name(step.text) + (step.extra.empty() ? "" : " " + in_quotes(step.extra));
         case Step::Kind::text:
-            return "get_by_text(" + quoted(step.text) + ")";
+            return "텍스트 " + in_quotes(step.text);
         case Step::Kind::text_regex:
-            return "get_by_text(/" + step.text + "/" + step.extra + ")";
+            return "텍스트 /" + step.text + "/" + step.extra;
         case Step::Kind::title:
-            return "get_by_title(" + quoted(step.text) + ")";
+            return "title " + in_quotes(step.text);
         case Step::Kind::has_text:
-            return "filter(has_text=" + quoted(step.text) + ")";
+            return "(" + in_quotes(step.text) + " 포함)";
         case Step::Kind::nth:
-            return step.first ? "first()" : "nth(" + std::to_string(step.index) + ")";
+            return step.first ? "중 첫 번째" : "중 " + std::to_string(step.index + 1) + "번째";
         case Step::Kind::either:
-            return "or_(" + step.other->description() + ")";
+            return "또는 " + step.other->description();
     }
     return {};
+}
+
+// Steps that narrow what the steps before them matched, rather than search inside it.
+bool narrows(const Step& step) {
+    return step.kind == Step::Kind::has_text || step.kind == Step::Kind::nth ||
+           step.kind == Step::Kind::either;
 }
 
 }  // namespace
@@ -88,7 +108,7 @@ std::string step_description(const Step& step) {
 std::string Query::description() const {
     std::string text;
     for (const auto& step : steps) {
-        if (!text.empty()) text += '.';
+        if (!text.empty()) text += narrows(step) ? " " : " 안의 ";
         text += step_description(step);
     }
     return text;
@@ -99,9 +119,9 @@ std::string Query::frame_description() const {
     std::string parent = frame_host->frame_description();
     const auto& host = frame_host->steps;
     const std::string selector = host.size() == 1 && host[0].kind == Step::Kind::css
-                                     ? quoted(host[0].text)
+                                     ? in_quotes(host[0].text)
                                      : frame_host->description();
-    return (parent.empty() ? "" : parent + ".") + "frame_locator(" + selector + ")";
+    return (parent.empty() ? "" : parent + " 안의 ") + "프레임 " + selector;
 }
 
 bool Query::same_frame_as(const Query& other) const {

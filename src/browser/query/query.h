@@ -32,10 +32,10 @@ struct Query {
 
     std::shared_ptr<const Query> with(Step step) const;
     nlohmann::json steps_json() const;
-    // How the steps read: get_by_role("link", name="장치 관리"). The frame hops are left
-    // out, so that a message names the element the same way wherever it lives.
+    // How the steps read, in Korean: 링크 '장치 관리'. The frame hops are left out, so that a
+    // message names the element the same way wherever it lives.
     std::string description() const;
-    // The frame hops down to this query's frame: frame_locator("frame[name=\"work\"]").
+    // The frame hops down to this query's frame: 프레임 'frame[name="work"]'.
     std::string frame_description() const;
     // Whether both queries run in the same frame, i.e. have the same chain of hosts.
     bool same_frame_as(const Query& other) const;
@@ -43,6 +43,5 @@ struct Query {
 
 // A CSS selector, or an XPath when it starts with "xpath=" or "//".
 Step selector_step(const std::string& selector);
-std::string quoted(const std::string& text);
 
 }  // namespace browser::detail

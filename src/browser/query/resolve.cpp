@@ -14,9 +14,9 @@ constexpr int slice_ms = 400;
 constexpr auto retry_pause = std::chrono::milliseconds(15);
 
 [[noreturn]] void strict_violation(const std::string& description, int count) {
-    throw Error(
-        "strict mode violation: " + description + " resolved to " + std::to_string(count) + " elements",
-        ErrorKind::strict);
+    throw Error("strict mode 위반: " + description + "에 해당하는 요소가 " + std::to_string(count) +
+                    "개입니다(하나여야 합니다)",
+                ErrorKind::strict);
 }
 
 void forget_host(PageSession& page, const FrameTarget& target) {
@@ -48,7 +48,7 @@ Attempt<std::optional<InPageResult>> run_once(PageSession& page, const FrameTarg
     }
     if (state == "strict") strict_violation(description, status.value("count", 0));
     if (state == "error")
-        throw Error(status.value("message", std::string("in-page error")) + ": " + description);
+        throw Error(status.value("message", std::string("페이지 안의 오류")) + ": " + description);
     if (state == "pending") return std::optional<InPageResult>();
     return InPageResult{std::move(status), {}, target.frame_id};
 }
@@ -78,7 +78,7 @@ Attempt<std::string> find_hosted_frame(PageSession& page, const Query& host, con
     auto frame_id = content_frame(page, (*found)->object_id, deadline);
     if (frame_id.done() && frame_id->empty()) {
         throw Error(host.frame_description() + ": " + host.description() +
-                    " is not a frame or iframe element");
+                    "은(는) frame이나 iframe 요소가 아닙니다");
     }
     return frame_id;
 }

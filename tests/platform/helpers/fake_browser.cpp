@@ -11,8 +11,12 @@
 // "Test.exit" exits without answering, as a crash would; "Browser.close" answers and exits. The end
 // of its input ends it too, unless it was started with --linger.
 // Before it answers anything, FAKE_BROWSER_STDERR_LINES=n in its environment makes it write n
-// numbered lines to its standard error ("fake_browser: 오류 00001", …), and
+// numbered lines to its standard error ("fake_browser: 오류 00001", …), FAKE_BROWSER_STDERR_TEXT
+// a line of its own there (what a browser says when a policy blocks it), and
 // FAKE_BROWSER_EXIT=status makes it exit then with that status, as a browser that cannot start.
+// FAKE_BROWSER_SILENT=1 makes it read every message and answer none, as a browser that started
+// but will not be driven; FAKE_BROWSER_REFUSE=method answers that method with the error a browser
+// gives when a policy forbids it ({"code": -32000, "message": "Not allowed"}).
 // POSIX: it reads fd 3 and writes fd 4. Windows: the handles --remote-debugging-io-pipes names.
 
 #include <algorithm>
@@ -144,15 +148,23 @@ std::string mark_dir(const std::string& prefix) {
     return test_support::utf8(marked.back().path());
 }
 
-// What FAKE_BROWSER_STDERR_LINES and FAKE_BROWSER_EXIT ask for; false when it is to exit.
+// What FAKE_BROWSER_STDERR_LINES, FAKE_BROWSER_STDERR_TEXT and FAKE_BROWSER_EXIT ask for; false
+// when it is to exit.
 bool complain_as_asked() {
     if (const char* lines = std::getenv("FAKE_BROWSER_STDERR_LINES")) {
         const int n = std::atoi(lines);
         for (int i = 1; i <= n; ++i)
             std::fprintf(stderr, "%s\n", test_support::fake_browser_complaint(i).c_str());
-        std::fflush(stderr);
     }
+    // As Chromium writes it: a blank line first.
+    if (const char* text = std::getenv("FAKE_BROWSER_STDERR_TEXT")) std::fprintf(stderr, "\n%s\n", text);
+    std::fflush(stderr);
     return std::getenv("FAKE_BROWSER_EXIT") == nullptr;
+}
+
+bool refused(const std::string& method) {
+    const char* refuse = std::getenv("FAKE_BROWSER_REFUSE");
+    return refuse != nullptr && method == refuse;
 }
 
 // Returns false once the conversation is over.
@@ -162,6 +174,12 @@ bool answer(Handle out, const std::string& message, const std::vector<std::strin
     if (request.is_discarded() || !request.contains("id")) return true;
     const std::string method = request.value("method", "");
     if (method == "Test.exit") return false;
+    if (std::getenv("FAKE_BROWSER_SILENT") != nullptr) return true;
+    if (refused(method)) {
+        const nlohmann::json error{{"id", request["id"]},
+                                   {"error", {{"code", -32000}, {"message", "Not allowed"}}}};
+        return write_all(out, error.dump() + '\0');
+    }
     const nlohmann::json params = request.value("params", nlohmann::json::object());
     if (method == "Test.emit" && !write_all(out, params.dump() + '\0')) return false;
     nlohmann::json result = nlohmann::json::object();

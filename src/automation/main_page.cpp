@@ -1,0 +1,63 @@
+#include "automation/main_page.h"
+
+#include <array>
+#include <stdexcept>
+
+#include "automation/printer_navigation.h"
+#include "browser/errors.h"
+
+namespace automation {
+
+namespace {
+
+bool starts_with_any(const std::string& text, const std::array<const char*, 2>& prefixes) {
+    for (const char* prefix : prefixes) {
+        if (text.starts_with(prefix)) return true;
+    }
+    return false;
+}
+
+// What stands between the PC and the printer, by the browser's name for the failure.
+std::string what_to_check(const std::string& net_error) {
+    if (starts_with_any(net_error, {"net::ERR_PROXY_", "net::ERR_TUNNEL_"}))
+        return "PC의 프록시 설정이 프린터와의 연결을 막고 있습니다. 프록시 예외에 프린터 주소를 "
+               "넣어 달라고 IT 담당자에게 요청하세요.";
+    if (starts_with_any(net_error, {"net::ERR_CERT_", "net::ERR_SSL_"}))
+        return "프린터가 HTTPS 연결을 요구합니다. 이 프로그램은 아직 HTTPS를 지원하지 않으니, 프린터의 "
+               "웹 관리 설정에서 HTTP 접속을 허용하세요.";
+    return "프린터의 전원과 네트워크 연결, IP 주소를 확인하세요.";
+}
+
+}  // namespace
+
+std::string unreachable_message(const std::string& ip, const std::string& net_error) {
+    return "프린터에 연결하지 못했습니다: " + ip + "\n" + what_to_check(net_error) + " (" + net_error + ")";
+}
+
+std::string no_answer_message(const std::string& ip, int timeout_ms) {
+    return "프린터가 응답하지 않습니다: " + ip + " (" + std::to_string(timeout_ms) +
+           " ms)\n프린터의 전원과 네트워크 연결을 확인하세요.";
+}
+
+std::string not_a_printer_message(const std::string& ip, const std::string& reason) {
+    return "이 주소에서 복합기 웹 관리 페이지를 찾지 못했습니다: " + ip + " (" + reason +
+           ")\n프린터 IP가 맞는지 확인하세요.";
+}
+
+void open_main_page(browser::Page& page, const std::string& ip, const std::string& url) {
+    browser::Response response;
+    try {
+        response = page.goto_url(url, {.timeout_ms = timeouts::main_page});
+    } catch (const browser::NavigationError& e) {
+        throw browser::NavigationError(unreachable_message(ip, e.net_error()), e.net_error());
+    } catch (const browser::TimeoutError&) {
+        throw browser::TimeoutError(no_answer_message(ip, timeouts::main_page));
+    }
+    if (response.status >= 400)
+        throw std::runtime_error(not_a_printer_message(ip, "HTTP " + std::to_string(response.status)));
+    // The document is there (DOMContentLoaded), and with it a frame set's frame elements.
+    if (page.locator(header_frame_host).count() == 0)
+        throw std::runtime_error(not_a_printer_message(ip, "'머리글 영역' 프레임 없음"));
+}
+
+}  // namespace automation

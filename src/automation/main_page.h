@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "browser/page.h"
+
+namespace automation {
+
+// Opens the printer's main page at `url` and makes sure it is a printer's admin page (a frame set
+// with the frame titled "머리글 영역"). What stops it is told in the administrator's terms, with
+// what to do: a printer that cannot be reached (browser::NavigationError), one that does not
+// answer (browser::TimeoutError), an address that serves something else (std::runtime_error).
+void open_main_page(browser::Page& page, const std::string& ip, const std::string& url);
+
+// The text of each, for a caller that shows or compares them. `detail` is the browser's network
+// error ("net::ERR_CONNECTION_REFUSED") or the reason a page is not the printer's ("HTTP 404").
+std::string unreachable_message(const std::string& ip, const std::string& net_error);
+std::string no_answer_message(const std::string& ip, int timeout_ms);
+std::string not_a_printer_message(const std::string& ip, const std::string& reason);
+
+}  // namespace automation

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "browser/locator.h"
+
+namespace automation {
+
+// How long reading a page's text may take where it only explains a failure already on its way.
+inline constexpr int screen_read_ms = 1000;
+// The most of a page's text that a message carries.
+inline constexpr std::size_t visible_text_limit = 200;
+
+// What the document of `root` (its "html" element) shows, as a person reads it: its rendered
+// text (innerText, so no field's value ever counts, a password's least of all), runs of white
+// space made one blank, trimmed, at most visible_text_limit characters, cut with "…". Empty when
+// it cannot be read within `timeout_ms`.
+std::string visible_text(const browser::Locator& root, int timeout_ms = screen_read_ms);
+
+}  // namespace automation
