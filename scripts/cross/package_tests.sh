@@ -129,13 +129,14 @@ console=$(copied_text)
 grep -q "IP 목록 로드: 192\.168\.0\.100" <<<"$console" || fail "the console pane does not show the printer list line: $console"
 pass "the console pane shows the printer list line"
 
-# One row typed in (from the console, the row's e-mail and name come just before it), then Run.
+# One row typed in (from the console, the row's e-mail and name come just before it), then Run
+# (after the e-mail: the console, "브라우저 표시", "실패해도 계속", then Run, "중지" being off).
 xdotool key shift+Tab shift+Tab
 xdotool type --delay 30 "Hong Gildong"
 xdotool key Tab
 xdotool type --delay 30 "hong@example.com"
 import -window "$window" "$screenshot"
-xdotool key Tab Tab Tab space
+xdotool key Tab Tab Tab Tab space
 box=$(find_window "오류")
 [ -n "$box" ] || fail "no error box after Run"
 box_text=$(copied_text)
@@ -208,19 +209,19 @@ xdotool key shift+Tab shift+Tab
 xdotool type --delay 30 "Hong Gildong"
 xdotool key Tab
 xdotool type --delay 30 "hong@example.com"
-xdotool key Tab Tab Tab space
+xdotool key Tab Tab Tab Tab space
 for _ in $(seq 300); do
-  grep -qF "시스템 브라우저 사용: Edge" "$installed_stdout" && break
+  grep -qF "시스템 브라우저 사용: edge (" "$installed_stdout" && break
   sleep 0.1
 done
-grep -qF "시스템 브라우저 사용: Edge" "$installed_stdout" ||
+grep -qF "시스템 브라우저 사용: edge (" "$installed_stdout" ||
   fail "the run did not start the stand-in browser: $(tr -d '\r' <"$installed_stdout" | tail -n 5)"
 sleep 1
 stop_line="⏹ 중지 요청됨: 현재 항목을 마친 뒤 중지합니다"
 grep -qF "$stop_line" "$installed_stdout" && fail "the stop line came before the click"
 # "중지", left of "실행(등록 시작)" in the bottom bar.
 clicked=$(date +%s%N)
-xdotool mousemove --window "$window" 812 678 click 1
+xdotool mousemove --window "$window" 826 678 click 1
 seen=""
 while (($(date +%s%N) - clicked < 5000000000)); do
   if grep -qF "$stop_line" "$installed_stdout"; then
@@ -260,8 +261,8 @@ pass "the uninstaller removed every file, the shortcut and the uninstall entry"
 for dpi in 96 120 144; do
   "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
   percent=$((dpi * 100 / 96))
-  shot=${screenshot%.png}-$percent.png
-  (cd "$(dirname "$marks_screenshot")" && "$wine" "$marks_screenshot" "$(windows_path_of "$(realpath -m "$shot")")") ||
+  shot=$(realpath -m "${screenshot%.png}-$percent.png")
+  (cd "$(dirname "$marks_screenshot")" && "$wine" "$marks_screenshot" "$(windows_path_of "$shot")") ||
     fail "marks_screenshot failed at $dpi DPI"
   wine_wait
   size=$(identify -format '%wx%h' "$shot")

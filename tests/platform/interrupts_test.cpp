@@ -39,10 +39,19 @@ struct Heard {
     }
 };
 
+#ifdef _WIN32
+// A console of the test's own: the event needs one (under Wine, ctest gives the test none), and
+// sent to a shared console it would interrupt every program on it, ctest included.
+bool own_console() {
+    static const bool made = (FreeConsole(), AllocConsole() != 0);
+    return made;
+}
+#endif
+
 // Ctrl+C as the user presses it.
 bool press_ctrl_c() {
 #ifdef _WIN32
-    return GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+    return own_console() && GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
 #else
     return raise(SIGINT) == 0;
 #endif

@@ -182,11 +182,15 @@ TEST_F(WindowTest, PasswordEntryShowsOneStarPerCharacter) {
 TEST_F(WindowTest, GrowingTheWindowGrowsTheConsoleNotTheList) {
     QApplication::processEvents();
     const int list_height = app->canvas->height();
-    const int console_height = app->log_text->height();
     EXPECT_EQ(list_height, 230);
-    EXPECT_GE(console_height, app->log_text->sizeHint().height());
+    EXPECT_GE(app->log_text->height(), app->log_text->sizeHint().height());
 
+    // Measured from a height with room to spare: under Wine the offscreen platform's fallback font
+    // makes the rows taller and squeezes the console at 700.
     app->resize(1280, 1000);
+    QApplication::processEvents();
+    const int console_height = app->log_text->height();
+    app->resize(1280, 1300);
     QApplication::processEvents();
     EXPECT_EQ(app->canvas->height(), list_height);
     EXPECT_EQ(app->log_text->height(), console_height + 300);
