@@ -85,6 +85,16 @@ close_program() {
   fail "the program did not end when its window was closed"
 }
 
+# One row typed in, from the console pane (the row's e-mail and name come just before it).
+type_row_from_console() {
+  xdotool key shift+Tab shift+Tab
+  xdotool type --delay 30 "Hong Gildong"
+  xdotool key Tab
+  xdotool type --delay 30 "hong@example.com"
+}
+# From the row's e-mail to Run: the console, "브라우저 표시", "실패해도 계속", then Run ("중지" is off).
+press_run_from_email() { xdotool key Tab Tab Tab Tab space; }
+
 windows_path_of() { "$wine" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 unix_path_of() { "$wine" winepath -u "$1" 2>/dev/null | tr -d '\r'; }
 windows_env() { "$wine" cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }
@@ -129,14 +139,10 @@ console=$(copied_text)
 grep -q "IP 목록 로드: 192\.168\.0\.100" <<<"$console" || fail "the console pane does not show the printer list line: $console"
 pass "the console pane shows the printer list line"
 
-# One row typed in (from the console, the row's e-mail and name come just before it), then Run
-# (after the e-mail: the console, "브라우저 표시", "실패해도 계속", then Run, "중지" being off).
-xdotool key shift+Tab shift+Tab
-xdotool type --delay 30 "Hong Gildong"
-xdotool key Tab
-xdotool type --delay 30 "hong@example.com"
+# One row typed in, then Run.
+type_row_from_console
 import -window "$window" "$screenshot"
-xdotool key Tab Tab Tab Tab space
+press_run_from_email
 box=$(find_window "오류")
 [ -n "$box" ] || fail "no error box after Run"
 box_text=$(copied_text)
@@ -203,13 +209,10 @@ status=0
   fail "the uninstaller removed something while the program runs"
 pass "the installer and the uninstaller refuse while the program runs, and leave every file"
 
-# A run of two rows; it sits in the launch wait of the stand-in, which never answers.
+# A run of one row; it sits in the launch wait of the stand-in, which never answers.
 xdotool mousemove --window "$window" 480 480 click 1
-xdotool key shift+Tab shift+Tab
-xdotool type --delay 30 "Hong Gildong"
-xdotool key Tab
-xdotool type --delay 30 "hong@example.com"
-xdotool key Tab Tab Tab Tab space
+type_row_from_console
+press_run_from_email
 for _ in $(seq 300); do
   grep -qF "시스템 브라우저 사용: edge (" "$installed_stdout" && break
   sleep 0.1
