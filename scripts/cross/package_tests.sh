@@ -221,7 +221,7 @@ grep -qF "시스템 브라우저 사용: edge (" "$installed_stdout" ||
   fail "the run did not start the stand-in browser: $(tr -d '\r' <"$installed_stdout" | tail -n 5)"
 sleep 1
 stop_line="⏹ 중지 요청됨: 현재 항목을 마친 뒤 중지합니다"
-grep -qF "$stop_line" "$installed_stdout" && fail "the stop line came before the click"
+! grep -qF "$stop_line" "$installed_stdout" || fail "the stop line came before the click"
 # "중지", left of "실행(등록 시작)" in the bottom bar.
 clicked=$(date +%s%N)
 xdotool mousemove --window "$window" 826 678 click 1
@@ -236,7 +236,7 @@ done
 [ -n "$seen" ] || fail "no stop line within 5 s of the click on 중지: $(tr -d '\r' <"$installed_stdout" | tail -n 5)"
 elapsed_ms=$(((seen - clicked) / 1000000))
 ((elapsed_ms <= 300)) || fail "the stop line came ${elapsed_ms} ms after the click on 중지, not within 300 ms"
-grep -qF "❌" "$installed_stdout" && fail "the launch wait ended before the stop line: $(tr -d '\r' <"$installed_stdout" | tail -n 5)"
+! grep -qF "❌" "$installed_stdout" || fail "the launch wait ended before the stop line: $(tr -d '\r' <"$installed_stdout" | tail -n 5)"
 pass "a click on 중지 during the launch wait is logged ${elapsed_ms} ms later"
 
 # Closed during the run, the window goes when the launch wait has ended.
