@@ -42,7 +42,12 @@ struct Heard {
 // Ctrl+C as the user presses it.
 bool press_ctrl_c() {
 #ifdef _WIN32
-    return GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+    if (GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) return true;
+    // The event goes to the processes of a console that takes it, and a test started with its
+    // output in pipes may have none (Wine's console for a Unix program takes no events): then
+    // it gets a console of its own.
+    FreeConsole();
+    return AllocConsole() && GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
 #else
     return raise(SIGINT) == 0;
 #endif

@@ -174,7 +174,9 @@ TEST_F(WindowTest, GrowingTheWindowGrowsTheConsoleNotTheList) {
     app->resize(1280, 1000);
     QApplication::processEvents();
     EXPECT_EQ(app->canvas->height(), list_height);
-    EXPECT_EQ(app->log_text->height(), console_height + 300);
+    // All 300 pixels, and more where the wider window lets the top bar's wrapped label unwrap
+    // (fonts wider than the Linux build's, as under Wine).
+    EXPECT_GE(app->log_text->height(), console_height + 300);
     EXPECT_GT(app->log_text->width(), 1200);
 }
 
