@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "automation/run_engine.h"
+#include "browser/profiles.h"
 #include "common/text.h"
 #include "printer_sim/models.h"
 #include "run_fixture.h"
@@ -30,7 +31,7 @@ using automation_test::Failure;
 std::vector<fs::path> profiles_in(const fs::path& folder) {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(folder)) {
-        if (entry.path().filename().string().starts_with("scan-addressbook-profile-"))
+        if (entry.path().filename().string().starts_with(browser::profile_prefix))
             found.push_back(entry.path());
     }
     std::sort(found.begin(), found.end());
