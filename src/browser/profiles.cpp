@@ -4,10 +4,6 @@
 
 namespace browser {
 
-namespace {
-constexpr char profile_prefix[] = "scan-addressbook-profile-";
-}  // namespace
-
 std::vector<std::filesystem::path> remove_abandoned_profiles() {
     return platform::remove_abandoned_temp_dirs(profile_prefix).not_removed;
 }

@@ -11,6 +11,9 @@ namespace browser {
 // holds the session cookies of the pages it visited. While its process lives, a profile is marked
 // live by a lock that the process holds, so no other process takes it for left behind.
 
+// How every profile folder's name begins.
+inline constexpr char profile_prefix[] = "scan-addressbook-profile-";
+
 // Removes the profiles that browsers of this program, in processes that have ended since, left
 // behind; live profiles of this process or any other are never touched. Returns the profiles that
 // could not be removed.

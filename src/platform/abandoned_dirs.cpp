@@ -17,11 +17,11 @@ bool unchanged_for(const std::filesystem::path& path, std::chrono::seconds age) 
 // Whether `dir` was left behind; `lock` holds its lock then, when it has one.
 bool is_left_behind(const std::filesystem::path& dir, std::chrono::seconds unmarked_age, DirLock& lock) {
     switch (lock.try_take(dir)) {
-        case DirLock::Attempt::taken:
+        case DirLock::Takeover::taken:
             return true;  // its process has ended
-        case DirLock::Attempt::missing:
+        case DirLock::Takeover::missing:
             return unchanged_for(dir, unmarked_age);
-        case DirLock::Attempt::held:
+        case DirLock::Takeover::held:
             break;
     }
     return false;

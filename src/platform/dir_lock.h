@@ -30,13 +30,13 @@ public:
     // No other process ever finds the file there without the lock on it.
     static DirLock create(const std::filesystem::path& dir);
 
-    enum class Attempt {
+    enum class Takeover {
         taken,    // the process that made it has ended or let go; this object holds the lock now
         held,     // in use (a lock file that cannot be opened counts as in use too)
         missing,  // the folder has no lock file
     };
     // Tries to take over the lock that create() made in `dir`, without waiting.
-    Attempt try_take(const std::filesystem::path& dir);
+    Takeover try_take(const std::filesystem::path& dir);
 
     // The lock file's name inside the folder.
     static std::filesystem::path file_name();

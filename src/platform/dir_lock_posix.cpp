@@ -38,20 +38,20 @@ DirLock DirLock::create(const std::filesystem::path& dir) {
     return lock;
 }
 
-DirLock::Attempt DirLock::try_take(const std::filesystem::path& dir) {
+DirLock::Takeover DirLock::try_take(const std::filesystem::path& dir) {
     release();
     // O_NONBLOCK: a FIFO planted under the name must not hang the open.
     const int fd =
         ::open((dir / lock_name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? Attempt::missing : Attempt::held;
+    if (fd < 0) return errno == ENOENT ? Takeover::missing : Takeover::held;
     struct stat st {};
     // flock, unlike fcntl's locks, also refuses a second descriptor of this same process.
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
-        return Attempt::held;
+        return Takeover::held;
     }
     handle_ = fd;
-    return Attempt::taken;
+    return Takeover::taken;
 }
 
 }  // namespace platform

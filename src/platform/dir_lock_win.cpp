@@ -37,18 +37,18 @@ DirLock DirLock::create(const std::filesystem::path& dir) {
     return lock;
 }
 
-DirLock::Attempt DirLock::try_take(const std::filesystem::path& dir) {
+DirLock::Takeover DirLock::try_take(const std::filesystem::path& dir) {
     release();
     HANDLE handle = CreateFileW((dir / lock_name).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                 FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         // A sharing violation means its process still holds it.
-        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? Attempt::missing
-                                                                              : Attempt::held;
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? Takeover::missing
+                                                                              : Takeover::held;
     }
     handle_ = handle;
-    return Attempt::taken;
+    return Takeover::taken;
 }
 
 }  // namespace platform

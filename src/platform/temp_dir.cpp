@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "common/text.h"
+#include "platform/backoff.h"
 #include "platform/tree_removal.h"
 
 namespace platform {
@@ -41,6 +42,11 @@ std::error_code TempDir::remove_now() {
     const std::error_code error = remove_marked(path_, lock_, true);
     if (!error) path_.clear();
     return error;
+}
+
+std::error_code TempDir::remove_folder(const std::filesystem::path& dir, const std::filesystem::path& keep) {
+    return retry_with_backoff([&] { return keep.empty() ? remove_tree(dir) : remove_contents(dir, keep); },
+                              removal_worth_retrying);
 }
 
 std::error_code TempDir::remove_marked(const std::filesystem::path& dir, DirLock& lock, bool retry_in_use) {

@@ -1,9 +1,7 @@
 #include <stdlib.h>
 
 #include <cerrno>
-#include <chrono>
 #include <system_error>
-#include <thread>
 
 #include "platform/temp_dir.h"
 #include "platform/tree_removal.h"
@@ -19,16 +17,10 @@ std::filesystem::path TempDir::make(const std::string& prefix) {
     return pattern;
 }
 
-std::error_code TempDir::remove_folder(const std::filesystem::path& dir, const std::filesystem::path& keep) {
+bool removal_worth_retrying(const std::error_code& error) {
     // A killed browser's helper processes end a moment after it and may still write into its
-    // profile meanwhile: a folder that filled again while being emptied is tried again, briefly.
-    auto pause = std::chrono::milliseconds(20);
-    for (int attempt = 0;; ++attempt) {
-        const std::error_code error = keep.empty() ? remove_tree(dir) : remove_contents(dir, keep);
-        if (error != std::errc::directory_not_empty || attempt == 5) return error;
-        std::this_thread::sleep_for(pause);
-        pause *= 2;
-    }
+    // profile meanwhile: a folder that filled again while being emptied is worth another try.
+    return error == std::errc::directory_not_empty;
 }
 
 }  // namespace platform

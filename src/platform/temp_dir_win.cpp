@@ -2,11 +2,8 @@
 // after windows.h
 #include <sddl.h>
 
-#include <algorithm>
-#include <chrono>
 #include <random>
 #include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -73,15 +70,10 @@ std::filesystem::path TempDir::make(const std::string& prefix) {
     throw std::system_error(ERROR_ALREADY_EXISTS, win::system_category(), "no free temporary folder name");
 }
 
-std::error_code TempDir::remove_folder(const std::filesystem::path& dir, const std::filesystem::path& keep) {
-    // A browser that has just exited, or its helpers, may hold files a moment longer.
-    auto pause = std::chrono::milliseconds(50);
-    for (int attempt = 0;; ++attempt) {
-        const std::error_code error = keep.empty() ? remove_tree(dir) : remove_contents(dir, keep);
-        if (!error || attempt == 9) return error;
-        std::this_thread::sleep_for(pause);
-        pause = std::min(pause * 2, std::chrono::milliseconds(500));
-    }
+bool removal_worth_retrying(const std::error_code&) {
+    // A browser that has just exited, or its helpers, may hold files open a moment longer, and
+    // Windows reports that in several ways (sharing violation, access denied, folder not empty).
+    return true;
 }
 
 }  // namespace platform

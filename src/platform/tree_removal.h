@@ -14,6 +14,10 @@ std::error_code remove_tree(const std::filesystem::path& path);
 // when empty); `dir` itself stays.
 std::error_code remove_contents(const std::filesystem::path& dir, const std::filesystem::path& keep);
 
+// Whether a removal that failed with `error` may succeed a moment later, once what another process
+// still holds is let go.
+bool removal_worth_retrying(const std::error_code& error);
+
 // Whether `path` is a folder itself (not a link to one) that belongs to the current user.
 bool is_own_directory(const std::filesystem::path& path);
 

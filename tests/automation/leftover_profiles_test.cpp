@@ -9,13 +9,14 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
-#include <thread>
 
 #include "automation/run_engine.h"
+#include "browser/profiles.h"
 #include "common/text.h"
 #include "printer_sim/models.h"
 #include "run_fixture.h"
 #include "support/environment.h"
+#include "support/eventually.h"
 #include "support/named_case.h"
 #include "support/processes.h"
 #include "support/programs.h"
@@ -30,7 +31,7 @@ using automation_test::Failure;
 std::vector<fs::path> profiles_in(const fs::path& folder) {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(folder)) {
-        if (entry.path().filename().string().starts_with("scan-addressbook-profile-"))
+        if (entry.path().filename().string().starts_with(browser::profile_prefix))
             found.push_back(entry.path());
     }
     std::sort(found.begin(), found.end());
@@ -50,9 +51,7 @@ bool in_use(const fs::path& profile) {
 
 // Browser helpers end on their own once their browser is gone; waits for that, boundedly.
 bool wait_until_unused(const fs::path& profile) {
-    for (int i = 0; i < 500 && in_use(profile); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return !in_use(profile);
+    return test_support::eventually([&] { return !in_use(profile); }, std::chrono::seconds(10));
 }
 
 // A run in a program of its own (helpers/interrupted_run), held in its first entry.

@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <set>
 #include <sstream>
-#include <thread>
 
 #include "browser/protocol/browser_process.h"
 #include "browser_fixture.h"
 #include "platform/run_captured.h"
 #include "support/environment.h"
+#include "support/eventually.h"
 
 extern char** environ;
 
@@ -109,12 +109,8 @@ TEST(Headful, AShownBrowserShowsOneWindowTheOneItsContextsPageIsIn) {
 
     EXPECT_EQ(windows_of_pages(*process).size(), 1u);
     // Mapped by the time the page has loaded; allow the X server a moment all the same.
-    int shown = shown_browser_windows();
-    for (int i = 0; i < 100 && shown < 1; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        shown = shown_browser_windows();
-    }
-    EXPECT_EQ(shown, 1);
+    test_support::eventually([] { return shown_browser_windows() >= 1; });
+    EXPECT_EQ(shown_browser_windows(), 1);
     browser.close();
 }
 

@@ -9,10 +9,11 @@
 #include <sstream>
 #include <thread>
 
-#include "browser/protocol/browser_process.h"
 #include "browser/errors.h"
 #include "browser/idle.h"
+#include "browser/protocol/browser_process.h"
 #include "browser_fixture.h"
+#include "support/eventually.h"
 #include "support/named_case.h"
 #include "support/processes.h"
 
@@ -102,11 +103,8 @@ TEST(Lifecycle, StoppingTheDriverLeavesNoProcessAndNoProfile) {
     }
     EXPECT_FALSE(fs::exists(profile)) << profile;
     // Helpers end by themselves once the browser has gone; give them a moment.
-    const auto until = Clock::now() + std::chrono::seconds(5);
     for (long pid : tree) {
-        while (test_support::process_is_running(pid) && Clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        EXPECT_FALSE(test_support::process_is_running(pid))
+        EXPECT_TRUE(test_support::eventually([&] { return !test_support::process_is_running(pid); }))
             << pid << " " << test_support::command_line_of(pid);
     }
 }

@@ -4,13 +4,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include "platform/child_process.h"
 #include "platform/run_captured.h"
 #include "support/devtools_messages.h"
 #include "support/environment.h"
+#include "support/eventually.h"
 #include "support/processes.h"
 #include "support/programs.h"
 
@@ -103,11 +103,8 @@ TEST(DevToolsPipes, TheProgramDiesWithTheProcessThatStartedItEvenWithoutCleanUp)
     ASSERT_TRUE(run);
     ASSERT_EQ(run->exit_status, 0) << run->output;
     const long id = std::stol(run->output);
-    // The end is asynchronous to the launcher's exit; give it ample time, then look.
-    for (int i = 0; i < 200 && test_support::process_is_running(id); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    EXPECT_FALSE(test_support::process_is_running(id));
+    // The end is asynchronous to the launcher's exit.
+    EXPECT_TRUE(test_support::eventually([&] { return !test_support::process_is_running(id); }));
 }
 
 TEST(DevToolsPipes, AProgramThatDoesNotExistThrows) {

@@ -39,19 +39,15 @@ struct Heard {
     }
 };
 
-#ifdef _WIN32
-// A console of the test's own: the event needs one (under Wine, ctest gives the test none), and
-// sent to a shared console it would interrupt every program on it, ctest included.
-bool own_console() {
-    static const bool made = (FreeConsole(), AllocConsole() != 0);
-    return made;
-}
-#endif
-
 // Ctrl+C as the user presses it.
 bool press_ctrl_c() {
 #ifdef _WIN32
-    return own_console() && GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+    if (GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) return true;
+    // The event goes to the processes of a console that takes it, and a test started with its
+    // output in pipes may have none (Wine's console for a Unix program takes no events): then
+    // it gets a console of its own.
+    FreeConsole();
+    return AllocConsole() && GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
 #else
     return raise(SIGINT) == 0;
 #endif

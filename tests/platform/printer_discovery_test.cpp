@@ -8,6 +8,7 @@
 #include "platform/run_captured.h"
 #include "platform/temp_dir.h"
 #include "support/environment.h"
+#include "support/eventually.h"
 #include "support/programs.h"
 
 #ifdef _WIN32
@@ -26,7 +27,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <thread>
 
 extern char** environ;
 #endif
@@ -176,18 +176,21 @@ public:
             why_not = "cupsd could not be started";
             return false;
         }
-        for (int i = 0; i < 200; ++i) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                why_not = "cupsd exited at once: " + error_log();
-                return false;
-            }
-            if (accepts_connections()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        bool exited = false;
+        const bool answers = test_support::eventually(
+            [&] {
+                int status = 0;
+                exited = waitpid(pid_, &status, WNOHANG) == pid_;
+                return exited || accepts_connections();
+            },
+            std::chrono::seconds(10), std::chrono::milliseconds(50));
+        if (exited) {
+            pid_ = -1;
+            why_not = "cupsd exited at once: " + error_log();
+            return false;
         }
-        why_not = "cupsd did not answer on " + socket_;
-        return false;
+        if (!answers) why_not = "cupsd did not answer on " + socket_;
+        return answers;
     }
 
 private:

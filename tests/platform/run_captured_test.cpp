@@ -5,11 +5,11 @@
 #include <chrono>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/temp_dir.h"
 #include "support/environment.h"
+#include "support/eventually.h"
 #include "support/processes.h"
 #include "support/programs.h"
 
@@ -113,9 +113,8 @@ TEST_F(RunCaptured, AProgramStillRunningAtItsTimeLimitIsEndedWithWhatItStarted) 
     long child = 0;
     ASSERT_TRUE(std::ifstream(pid_file) >> child) << "the program never started its child";
     // Killed at once; gone as soon as the system has reaped it.
-    for (int i = 0; i < 100 && test_support::process_is_running(child); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_FALSE(test_support::process_is_running(child)) << "its child " << child << " still runs";
+    EXPECT_TRUE(test_support::eventually([&] { return !test_support::process_is_running(child); }))
+        << "its child " << child << " still runs";
 }
 
 #ifdef _WIN32

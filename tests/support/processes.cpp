@@ -13,7 +13,8 @@
 #include <iterator>
 #include <optional>
 #include <sstream>
-#include <thread>
+
+#include "support/eventually.h"
 #endif
 
 namespace test_support {
@@ -89,8 +90,7 @@ std::string command_line_of(long id) { return proc_file(id, "cmdline"); }
 void kill_children_and_wait() {
     for (long id : running_children()) {
         ::kill(static_cast<pid_t>(id), SIGKILL);
-        for (int i = 0; i < 500 && std::ranges::count(running_children(), id) > 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        eventually([&] { return std::ranges::count(running_children(), id) == 0; });
     }
 }
 
