@@ -56,6 +56,6 @@ windows_path() { [ "$1" = . ] && echo '$INSTDIR' || echo "\$INSTDIR\\${1//\//\\}
 )
 size_kb=$(du -sk "$folder" | cut -f1)
 makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DLISTS="$lists" -DSIZE_KB="$size_kb" \
-  -DOUTFILE="$PWD/dist/$name-setup.exe" scripts/cross/package/installer.nsi >&2
+  -DICON="$PWD/src/ui/icon/scan-addressbook.ico" -DOUTFILE="$PWD/dist/$name-setup.exe" scripts/cross/package/installer.nsi >&2
 
 echo "package: dist/$name-win64.zip, dist/$name-setup.exe"

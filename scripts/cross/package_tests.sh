@@ -2,13 +2,21 @@
 # The Windows packages under Wine as a user meets them, on an X display without a window manager
 # (windows_tests.sh runs this under xvfb-run): the zip unpacked into a folder whose path holds a
 # space and Hangul, the program started from there and used; then the installer, the installed
-# program and the uninstaller, all silent. Saves a screenshot of the window on the way.
-# Usage: scripts/cross/package_tests.sh ZIP SETUP_EXE SCREENSHOT_PNG
+# program stopped with a click during a run, the installer and the uninstaller refusing while it
+# runs, and the uninstaller, all silent; last the window's result marks at 120 and 144 DPI.
+# Saves screenshots on the way: SCREENSHOT_PNG (the program as started, 96 DPI) and beside it the
+# window with result marks, -100.png, -125.png and -150.png.
+# STAND_IN_BROWSER is fake_browser.exe, put at Edge's place so that a run sits in its launch wait;
+# MARKS_SCREENSHOT is marks_screenshot.exe in the build's folder, beside the DLLs it needs.
+# Usage: scripts/cross/package_tests.sh ZIP SETUP_EXE SCREENSHOT_PNG STAND_IN_BROWSER MARKS_SCREENSHOT
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 zip_file=$(realpath "$1")
 setup_exe=$(realpath "$2")
 screenshot=$3
+stand_in_browser=$(realpath "$4")
+marks_screenshot=$(realpath "$5")
+icon_file=$PWD/src/ui/icon/scan-addressbook.ico
 
 source scripts/cross/wine_prefix.sh
 # A command that fails outside the checks below still says where.
@@ -62,11 +70,12 @@ start_program() {
   program_pid=$!
 }
 
-# Closes the main window as a user does (Alt+F4) and waits for the program to end. A window just
-# shown may not take the focus yet (xdotool fails, or the key goes nowhere): asked again every 2 s.
+# Closes the main window as a user does (Alt+F4) and waits for the program to end, 15 s or the
+# seconds given. A window just shown may not take the focus yet (xdotool fails, or the key goes
+# nowhere): asked again every 2 s.
 close_program() {
-  local window=$1 tick
-  for tick in $(seq 0 149); do
+  local window=$1 seconds=${2:-15} tick
+  for tick in $(seq 0 $((seconds * 10 - 1))); do
     kill -0 "$program_pid" 2>/dev/null || return 0
     if ((tick % 20 == 0)); then
       timeout 5 xdotool windowfocus --sync "$window" key alt+F4 2>/dev/null || true
@@ -75,6 +84,16 @@ close_program() {
   done
   fail "the program did not end when its window was closed"
 }
+
+# One row typed in, from the console pane (the row's e-mail and name come just before it).
+type_row_from_console() {
+  xdotool key shift+Tab shift+Tab
+  xdotool type --delay 30 "Hong Gildong"
+  xdotool key Tab
+  xdotool type --delay 30 "hong@example.com"
+}
+# From the row's e-mail to Run: the console, "브라우저 표시", "실패해도 계속", then Run ("중지" is off).
+press_run_from_email() { xdotool key Tab Tab Tab Tab space; }
 
 windows_path_of() { "$wine" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 unix_path_of() { "$wine" winepath -u "$1" 2>/dev/null | tr -d '\r'; }
@@ -87,13 +106,18 @@ unzip -q "$zip_file" -d "$unpacked"
 exe=$(find "$unpacked" -name scan-addressbook.exe | head -n 1)
 [ -n "$exe" ] || fail "the zip holds no scan-addressbook.exe"
 
-python3 - "$exe" <<'PY' || fail "the exe's file properties do not carry its version and name"
+python3 - "$exe" "$icon_file" <<'PY' || fail "the exe's resources lack its version, name, manifest or icon"
 import sys
 data = open(sys.argv[1], "rb").read()
-for text in ("FileVersion", "Ricoh 이메일 스캔 주소록 등록기"):
+for text in ("FileVersion", "Ricoh 이메일 스캔 주소록 등록기", "IDI_ICON1"):
     assert text.encode("utf-16-le") in data, text
+for text in ('requestedExecutionLevel level="asInvoker"', 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"'):
+    assert text.encode() in data, text
+# The icon's largest picture (a PNG inside the .ico) stands in the exe as it is.
+icon = open(sys.argv[2], "rb").read()
+assert icon[icon.index(b"\x89PNG"):] in data, "icon"
 PY
-pass "the exe carries its version and description"
+pass "the exe carries its version, description, manifest (asInvoker, common controls 6) and icon"
 
 stdout_file=$wine_scratch/stdout.txt
 start_program "$exe" "$stdout_file"
@@ -115,13 +139,10 @@ console=$(copied_text)
 grep -q "IP 목록 로드: 192\.168\.0\.100" <<<"$console" || fail "the console pane does not show the printer list line: $console"
 pass "the console pane shows the printer list line"
 
-# One row typed in (from the console, the row's e-mail and name come just before it), then Run.
-xdotool key shift+Tab shift+Tab
-xdotool type --delay 30 "Hong Gildong"
-xdotool key Tab
-xdotool type --delay 30 "hong@example.com"
+# One row typed in, then Run.
+type_row_from_console
 import -window "$window" "$screenshot"
-xdotool key Tab Tab Tab space
+press_run_from_email
 box=$(find_window "오류")
 [ -n "$box" ] || fail "no error box after Run"
 box_text=$(copied_text)
@@ -146,13 +167,90 @@ present=$(cd "$installed" && find . -type f ! -name uninstall.exe | sed 's|^\./|
 shortcut="$(unix_path_of "$(windows_env APPDATA)")/Microsoft/Windows/Start Menu/Programs/$shortcut_name.lnk"
 [ -f "$shortcut" ] || fail "no Start-menu shortcut at $shortcut"
 "$wine" reg query "$uninstall_key" /v UninstallString >/dev/null 2>&1 || fail "no uninstall entry $uninstall_key"
-pass "the installer put the program, the shortcut and the uninstall entry in place"
+version=$(basename "$zip_file" -win64.zip)
+version=${version#scan-addressbook-}
+for value in "DisplayVersion=$version" \
+  "Publisher=scan-addressbook developers" "DisplayIcon=$(windows_path_of "$installed/scan-addressbook.exe")"; do
+  "$wine" reg query "$uninstall_key" /v "${value%%=*}" 2>/dev/null | tr -d '\r' | grep -qF "    ${value#*=}" ||
+    fail "the uninstall entry's ${value%%=*} is not ${value#*=}"
+done
+python3 - "$shortcut" <<'PY' || fail "the shortcut does not take its icon from the exe"
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+has_icon_location = 0x40
+assert struct.unpack_from("<I", data, 0x14)[0] & has_icon_location
+assert "scan-addressbook.exe".encode("utf-16-le") in data
+PY
+pass "the installer put the program, the shortcut (with the program's icon) and the uninstall entry (version, publisher, icon) in place"
 
-start_program "$installed/scan-addressbook.exe" "$wine_scratch/installed-stdout.txt"
+# --- the installed program, with a stand-in at Edge's place that starts and never answers
+edge_folder=$(unix_path_of "C:\\Program Files (x86)\\Microsoft\\Edge\\Application")
+mkdir -p "$edge_folder"
+cp "$stand_in_browser" "$edge_folder/msedge.exe"
+installed_stdout=$wine_scratch/installed-stdout.txt
+FAKE_BROWSER_SILENT=1 start_program "$installed/scan-addressbook.exe" "$installed_stdout"
 window=$(find_window "$app_title")
 [ -n "$window" ] || fail "the installed program shows no window"
-close_program "$window"
-pass "the installed program starts"
+xprop -id "$window" _NET_WM_ICON | grep -q "Icon (16 x 16)" || fail "the window shows no icon of 16 x 16"
+pass "the installed program starts, its window with the program's icon"
+
+# While it runs, neither the installer nor the uninstaller may touch its files. The uninstaller
+# runs in place (_?=), so that its exit code is its own.
+uninstaller_time=$(stat -c %Y "$installed/uninstall.exe")
+sleep 1.1
+status=0
+"$wine" "$setup_exe" /S || status=$?
+[ "$status" = 2 ] || fail "the installer went on while the program runs (exit code $status)"
+[ "$(stat -c %Y "$installed/uninstall.exe")" = "$uninstaller_time" ] || fail "the installer replaced files while the program runs"
+status=0
+"$wine" "$installed/uninstall.exe" /S "_?=$(windows_path_of "$installed")" || status=$?
+[ "$status" = 2 ] || fail "the uninstaller went on while the program runs (exit code $status)"
+[ -f "$installed/scan-addressbook.exe" ] && [ -f "$shortcut" ] && "$wine" reg query "$uninstall_key" >/dev/null 2>&1 ||
+  fail "the uninstaller removed something while the program runs"
+pass "the installer and the uninstaller refuse while the program runs, and leave every file"
+
+# A run of one row; it sits in the launch wait of the stand-in, which never answers.
+xdotool mousemove --window "$window" 480 480 click 1
+type_row_from_console
+press_run_from_email
+for _ in $(seq 300); do
+  grep -qF "시스템 브라우저 사용: edge (" "$installed_stdout" && break
+  sleep 0.1
+done
+grep -qF "시스템 브라우저 사용: edge (" "$installed_stdout" ||
+  fail "the run did not start the stand-in browser: $(tr -d '\r' <"$installed_stdout" | tail -n 5)"
+sleep 1
+stop_line="⏹ 중지 요청됨: 현재 항목을 마친 뒤 중지합니다"
+! grep -qF "$stop_line" "$installed_stdout" || fail "the stop line came before the click"
+# "중지", left of "실행(등록 시작)" in the bottom bar.
+clicked=$(date +%s%N)
+xdotool mousemove --window "$window" 826 678 click 1
+seen=""
+while (($(date +%s%N) - clicked < 5000000000)); do
+  if grep -qF "$stop_line" "$installed_stdout"; then
+    seen=$(date +%s%N)
+    break
+  fi
+  sleep 0.01
+done
+[ -n "$seen" ] || fail "no stop line within 5 s of the click on 중지: $(tr -d '\r' <"$installed_stdout" | tail -n 5)"
+elapsed_ms=$(((seen - clicked) / 1000000))
+((elapsed_ms <= 300)) || fail "the stop line came ${elapsed_ms} ms after the click on 중지, not within 300 ms"
+! grep -qF "❌" "$installed_stdout" || fail "the launch wait ended before the stop line: $(tr -d '\r' <"$installed_stdout" | tail -n 5)"
+pass "a click on 중지 during the launch wait is logged ${elapsed_ms} ms later"
+
+# Closed during the run, the window goes when the launch wait has ended.
+close_program "$window" 90
+tr -d '\r' <"$installed_stdout" | grep -qF "⏹ 창 닫기 요청" || fail "the close request is not in standard output"
+pass "closed during the run, the program ends when the run has"
+wine_wait
+
+# Closed, the installer does its work again.
+sleep 1.1
+"$wine" "$setup_exe" /S || fail "the installer failed after the program was closed"
+wine_wait
+(($(stat -c %Y "$installed/uninstall.exe") > uninstaller_time)) || fail "the installer did not replace the files after the program was closed"
+pass "after the program has closed the installer works"
 
 # NSIS's uninstaller copies itself to the temporary folder and returns at once: wait for it.
 "$wine" "$installed/uninstall.exe" /S
@@ -161,3 +259,16 @@ wine_wait
 [ ! -e "$shortcut" ] || fail "the uninstaller left the shortcut"
 ! "$wine" reg query "$uninstall_key" >/dev/null 2>&1 || fail "the uninstaller left $uninstall_key"
 pass "the uninstaller removed every file, the shortcut and the uninstall entry"
+
+# --- the result marks at 100 %, 125 % and 150 %: the system DPI, as the display settings set it
+for dpi in 96 120 144; do
+  "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  percent=$((dpi * 100 / 96))
+  shot=$(realpath -m "${screenshot%.png}-$percent.png")
+  (cd "$(dirname "$marks_screenshot")" && "$wine" "$marks_screenshot" "$(windows_path_of "$shot")") ||
+    fail "marks_screenshot failed at $dpi DPI"
+  wine_wait
+  size=$(identify -format '%wx%h' "$shot")
+  [ "$size" = "$((960 * dpi / 96))x$((700 * dpi / 96))" ] || fail "at $dpi DPI the window is $size"
+  pass "the window with its result marks at $dpi DPI: $shot ($size)"
+done

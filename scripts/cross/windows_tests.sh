@@ -5,8 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-scripts/install_missing.sh g++-mingw-w64-x86-64-posix wine64 googletest nsis zip unzip xvfb xauth xdotool xclip \
-  imagemagick fonts-nanum
+scripts/install_missing.sh g++-mingw-w64-x86-64-posix wine64 googletest nsis zip unzip xvfb xauth xdotool xclip x11-utils \
+  imagemagick fonts-nanum fonts-symbola
 
 qt_prefix=$(scripts/cross/build_qt.sh)
 build_dir=${WINDOWS_BUILD_DIR:-build-windows}
@@ -33,5 +33,7 @@ echo "windows: built in $((SECONDS - started)) s"
 
 scripts/cross/package.sh "$build_dir"
 version=$(cat "$build_dir/version.txt")
-xvfb-run -a -s "-screen 0 1280x1024x24" scripts/cross/package_tests.sh \
-  "dist/scan-addressbook-$version-win64.zip" "dist/scan-addressbook-$version-setup.exe" "$build_dir/window-windows.png"
+# A screen that holds the window at 150 %.
+xvfb-run -a -s "-screen 0 1920x1200x24" scripts/cross/package_tests.sh \
+  "dist/scan-addressbook-$version-win64.zip" "dist/scan-addressbook-$version-setup.exe" "$build_dir/window-windows.png" \
+  "$build_dir/bin/fake_browser.exe" "$build_dir/bin/marks_screenshot.exe"

@@ -31,6 +31,11 @@ wine_prefix_start() {
   for font in "MS Shell Dlg" "MS Shell Dlg 2" Tahoma "Segoe UI" "Malgun Gothic"; do
     printf '"%s"="NanumGothic"\n' "$font" >>"$fonts_reg"
   done
+  # Windows' own fonts for ✅, ❌ and ⚠️, which the window draws in one colour as Windows does:
+  # Symbola's outlines (the colour emoji font of this machine is bitmaps that Wine cannot draw).
+  for font in "Segoe UI Emoji" "Segoe UI Symbol"; do
+    printf '"%s"="Symbola"\n' "$font" >>"$fonts_reg"
+  done
   "$wine" regedit /S "$fonts_reg" >/dev/null 2>&1
   "$wineserver" -w
   echo "windows: fresh Wine prefix made in $((SECONDS - started)) s"

@@ -18,6 +18,7 @@
 
 #include "common/text.h"
 #include "platform/printer_discovery.h"
+#include "ui/app_icon.h"
 #include "ui/cells.h"
 #include "ui/console_pane.h"
 #include "ui/event_pump.h"
@@ -73,6 +74,7 @@ App::App(AppSeams seams)
       }),
       seams_(with_defaults(std::move(seams))) {
     setWindowTitle(qs("Ricoh 이메일 스캔 주소록 등록기 (다중)"));
+    setWindowIcon(app_icon());
     resize(960, 700);
 
     auto* central = new QWidget(this);

@@ -3,10 +3,11 @@
 // the fonts and the scaling a PC gives (the Windows build under Wine at 120 and 144 DPI):
 //   marks_screenshot OUT.png
 // Nothing is run: the rows get their marks as a run gives them. The window uses the platform the
-// environment gives; the picture has the window's device pixels.
+// environment gives; the picture has the window's device pixels, as the screen shows them.
 #include <QApplication>
 #include <QCheckBox>
 #include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 #include <cstdio>
 #include <iterator>
@@ -47,7 +48,9 @@ int main(int argc, char* argv[]) {
 
     const QString out = QString::fromLocal8Bit(argv[1]);
     QTimer::singleShot(1500, &window, [&] {
-        const QPixmap shot = window.grab();
+        // What the screen shows: grab() renders the widgets again at a fractional scale and loses
+        // the line edits' right and bottom edges, which the window itself draws.
+        const QPixmap shot = window.screen()->grabWindow(window.winId());
         const bool saved = shot.save(out);
         std::fprintf(stderr, "%s %dx%d (scale %.2f)\n", saved ? "saved" : "could not save", shot.width(),
                      shot.height(), shot.devicePixelRatio());

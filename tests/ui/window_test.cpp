@@ -2,6 +2,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -49,6 +51,19 @@ TEST_F(WindowTest, StartsWithTheFallbackPrinterChosenAndLogged) {
     EXPECT_TRUE(app->headful_var->isChecked());
     EXPECT_EQ(row_numbers(*app), std::vector<std::string>{"1"});
     EXPECT_FALSE(app->rows[0].sel_var->isChecked());
+}
+
+// The drawn sizes, not one picture scaled: a taskbar's 16 px and the Alt+Tab list's 256 px.
+TEST_F(WindowTest, CarriesTheProgramsIconAtEachDrawnSize) {
+    const QIcon icon = app->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    const QList<QSize> sizes = icon.availableSizes();
+    for (const int side : {16, 32, 48, 256}) EXPECT_TRUE(sizes.contains(QSize(side, side))) << side;
+    const QImage small = icon.pixmap(QSize(16, 16)).toImage();
+    ASSERT_EQ(small.size(), QSize(16, 16));
+    // Drawn, not blank: some pixels are transparent (the corners) and some are not.
+    EXPECT_EQ(small.pixelColor(0, 0).alpha(), 0);
+    EXPECT_EQ(small.pixelColor(8, 8).alpha(), 255);
 }
 
 TEST_F(WindowTest, StartsWithTheDiscoveredPrintersAndTheFirstChosen) {

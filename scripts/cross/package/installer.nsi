@@ -4,6 +4,7 @@
 ;   VERSION   the program's version (x.y.z)
 ;   LISTS     a folder with install.nsh and uninstall.nsh: exactly the stage's files and folders
 ;   SIZE_KB   the stage's size, for the list of installed programs
+;   ICON      the program's icon (.ico), for the installer and the uninstaller too
 ;   OUTFILE   the installer to write
 ; A 64-bit installer for a 64-bit program: it runs wherever the program can.
 Target amd64-unicode
@@ -11,10 +12,14 @@ SetCompressor /SOLID lzma
 RequestExecutionLevel user
 
 !include "MUI2.nsh"
+!include "LogicLib.nsh"
 
 !define APP_NAME "Ricoh 이메일 스캔 주소록 등록기"
 !define APP_ID "scan-addressbook"
 !define APP_EXE "scan-addressbook.exe"
+!define APP_PUBLISHER "scan-addressbook developers"
+; The named mutex that a running program holds (src/platform/running_mark.h).
+!define RUNNING_MARK "Local\scan-addressbook.running"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APP_ID}"
 
 Name "${APP_NAME}"
@@ -30,6 +35,8 @@ VIAddVersionKey /LANG=1042 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1042 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=1042 "LegalCopyright" "Copyright (C) scan-addressbook developers"
 
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
 !define MUI_FINISHPAGE_RUN "$INSTDIR\${APP_EXE}"
 !insertmacro MUI_PAGE_WELCOME
@@ -40,22 +47,39 @@ VIAddVersionKey /LANG=1042 "LegalCopyright" "Copyright (C) scan-addressbook deve
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Korean"
 
+; Files in use would be left half replaced or half removed: while any copy of the program runs,
+; the installer and the uninstaller stop before they touch anything. Silent (/S), they end with
+; exit code 2 and no box.
+!macro REFUSE_WHILE_RUNNING
+  ; SYNCHRONIZE access is enough to learn that the mutex exists.
+  System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${RUNNING_MARK}") p .r0'
+  ${If} $0 <> 0
+    System::Call 'kernel32::CloseHandle(p r0)'
+    MessageBox MB_OK|MB_ICONSTOP "프로그램을 닫은 뒤 다시 시도하세요." /SD IDOK
+    SetErrorLevel 2
+    Abort
+  ${EndIf}
+!macroend
+
 ; The Start menu and the registry of this user, not of every user.
 Function .onInit
   SetShellVarContext current
+  !insertmacro REFUSE_WHILE_RUNNING
 FunctionEnd
 
 Function un.onInit
   SetShellVarContext current
+  !insertmacro REFUSE_WHILE_RUNNING
 FunctionEnd
 
 Section
   !include "${LISTS}/install.nsh"
   WriteUninstaller "$INSTDIR\uninstall.exe"
-  CreateShortcut "$SMPROGRAMS\${APP_NAME}.lnk" "$INSTDIR\${APP_EXE}"
+  CreateShortcut "$SMPROGRAMS\${APP_NAME}.lnk" "$INSTDIR\${APP_EXE}" "" "$INSTDIR\${APP_EXE}" 0
 
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${APP_NAME}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${APP_PUBLISHER}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${APP_EXE}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
