@@ -50,6 +50,13 @@ struct FaultCase : test_support::NamedCase {
 
 class PrinterFaults : public testing::TestWithParam<FaultCase> {};
 
+// How soon after a log line the run must have ended, its printer having answered: 3 s, and from
+// "접속: " on 8 s, since that measure holds a fresh browser's first page load, seconds on a busy
+// test machine. A time-out is 15 s and more.
+std::chrono::seconds allowed_after(const std::string& line) {
+    return std::chrono::seconds(line == "접속: " ? 8 : 3);
+}
+
 std::string with_ip(std::string text, const std::string& ip) {
     for (std::size_t at; (at = text.find("{ip}")) != std::string::npos;) text.replace(at, 4, ip);
     return text;
@@ -67,9 +74,9 @@ TEST_P(PrinterFaults, AreToldInKoreanAtOnce) {
     EXPECT_THAT(run.error, HasSubstr(c.holds));
     EXPECT_EQ(run.printer.entries.size(), c.stored);
     EXPECT_EQ(run.printer.logouts, 0);
-    // The printer's answer said it: the run ends within 3 s of it, not at a time-out.
+    // The printer's answer said it: the run ends soon after, not at a time-out.
     if (!c.answered_at.empty()) {
-        EXPECT_LT(run.ended_after(c.answered_at), std::chrono::seconds(3)) << run.error;
+        EXPECT_LT(run.ended_after(c.answered_at), allowed_after(c.answered_at)) << run.error;
     }
 }
 
@@ -164,7 +171,7 @@ TEST(PrinterFaults, APrinterSwitchedOffIsNamed) {
     EXPECT_EQ(run.error,
               "프린터에 연결하지 못했습니다: " + address +
                   "\n프린터의 전원과 네트워크 연결, IP 주소를 확인하세요. (net::ERR_CONNECTION_REFUSED)");
-    EXPECT_LT(run.ended_after("접속: "), std::chrono::seconds(3));
+    EXPECT_LT(run.ended_after("접속: "), allowed_after("접속: "));
 }
 
 // What stands between the PC and the printer decides what the administrator is told to check.

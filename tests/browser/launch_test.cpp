@@ -33,7 +33,7 @@ using Environment = std::vector<std::pair<std::string, std::string>>;
 
 struct LaunchCase : test_support::NamedCase {
     Environment environment;
-    ErrorKind kind;
+    ErrorKind kind;      // protocol when its words say why, exited or not; closed when it only exited
     std::string reason;  // LaunchError::reason(); empty for a time-out
     std::string wrote;   // the fake's words the failure carries
 };
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         LaunchCase{{"blocked_by_policy_and_exits"},
                    {{"FAKE_BROWSER_STDERR_TEXT", policy_line}, {"FAKE_BROWSER_EXIT", "0"}},
-                   ErrorKind::closed,
+                   ErrorKind::protocol,
                    browser::launch_reasons::remote_debugging_policy,
                    policy_line},
         // What Chromium does: it says so once and runs on, taking no command.
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                    policy_line},
         LaunchCase{{"too_old_for_the_pipes"},
                    {{"FAKE_BROWSER_STDERR_TEXT", old_browser_line}, {"FAKE_BROWSER_EXIT", "1"}},
-                   ErrorKind::closed,
+                   ErrorKind::protocol,
                    browser::launch_reasons::too_old,
                    old_browser_line},
         LaunchCase{{"exits_at_once"},

@@ -77,7 +77,9 @@ void BrowserProcess::await_first_answer(const platform::OutputTail& error_output
         const std::optional<int> status = exit_status(last_words_grace);
         const std::string said = error_output.text(last_words_grace);
         const std::string reason = exit_reason(status, platform::running_elevated(), said);
-        throw LaunchError(launch_failure_text(executable_, reason, said), reason, ErrorKind::closed);
+        // Words that name the refusal make it one, whether its exit or its words reached us first.
+        const ErrorKind kind = reason_in_output(said) ? ErrorKind::protocol : ErrorKind::closed;
+        throw LaunchError(launch_failure_text(executable_, reason, said), reason, kind);
     }
     connection_->await(reply, deadline);
 }
