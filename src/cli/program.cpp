@@ -1,9 +1,12 @@
 #include "cli/program.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <thread>
 
 #include "browser/driver.h"
 #include "cli/arguments.h"
@@ -89,11 +92,14 @@ int run(const RunOptions& options) {
     common::UILogger log;
     // First Ctrl+C: the run stops after the current entry, logged out. Second: at once, but the
     // browser killed and its profile (the printer's session cookie) removed first.
-    platform::InterruptRequests interrupts([&log, &console](int count) {
+    // Set before the browsers die, so that the run their end fails writes no report meanwhile.
+    std::atomic<bool> ending_at_once{false};
+    platform::InterruptRequests interrupts([&log, &console, &ending_at_once](int count) {
         if (count == 1) {
             log.log("⏹ 중지 요청됨: 현재 항목을 마친 뒤 중지합니다");
             return;
         }
+        ending_at_once = true;
         browser::kill_all_browsers();
         console.restore();
         std::fflush(stdout);
@@ -101,8 +107,8 @@ int run(const RunOptions& options) {
         std::_Exit(interrupted);
     });
     request.stop_requested = [&interrupts] { return interrupts.stop_requested(); };
-    request.events.printer_finished = [&log](std::size_t, const automation::PrinterOutcome& printer) {
-        if (printer.result != automation::PrinterResult::failed) return;
+    request.events.printer_finished = [&](std::size_t, const automation::PrinterOutcome& printer) {
+        if (printer.result != automation::PrinterResult::failed || ending_at_once) return;
         log.log((printer.timed_out ? "❌ 타임아웃: " : "❌ 오류: ") + printer.failure);
     };
 
@@ -116,6 +122,8 @@ int run(const RunOptions& options) {
         say(stderr, e.what());
         return other_failure;
     }
+    // Ending at once: the interrupt's thread ends the program, nothing more is written.
+    while (ending_at_once) std::this_thread::sleep_for(std::chrono::seconds(1));
     for (const automation::PrinterOutcome& printer : report.printers)
         say(stderr, automation::printer_summary(printer));
     return write_results(options, report, request.users, exit_code_of(report));

@@ -74,7 +74,8 @@ std::variant<CheckedRun, std::string> check_run(const RunOptions& options) {
         if (auto problem = folder_problem(file, flag)) return *problem;
 
     user_list::CsvRead read = user_list::read_people_csv(common::utf8_to_path(*options.csv));
-    if (!read.problem.empty()) return read.problem;
+    if (!read.problem.empty())
+        return "CSV 파일을 읽지 못했습니다: " + *options.csv + " (" + read.problem + ")";
     if (auto problem = user_list::input_problem(options.printers, *options.admin_id, read.people))
         return *problem;
 
