@@ -91,6 +91,9 @@ TEST_F(RealRunTest, AFailureAtTheThirdOfFiveMarksTheRowsAndARerunSkipsTheStoredO
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].kind, "error");
     EXPECT_EQ(app->rows[2].result_label->toolTip().toStdString(), boxes[0].text);
+    // In Korean, with the printer's own words, as the box says it.
+    EXPECT_TRUE(boxes[0].text.starts_with("시간 초과(")) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find("\n복합기 화면: "), std::string::npos) << boxes[0].text;
     EXPECT_EQ(app->progress_bar->text(), q("2/5"));
 
     boxes.clear();
