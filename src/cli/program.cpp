@@ -15,6 +15,7 @@
 #include "cli/receipt_lines.h"
 #include "cli/report_json.h"
 #include "cli/run_checks.h"
+#include "cli/version.h"
 #include "common/text.h"
 #include "common/ui_logger.h"
 #include "platform/console_code_page.h"
@@ -22,10 +23,6 @@
 #include "platform/printer_discovery.h"
 #include "user_list/file_writing.h"
 #include "user_list/receipt.h"
-
-#ifndef SCAN_ADDRESSBOOK_VERSION
-#define SCAN_ADDRESSBOOK_VERSION "unknown"
-#endif
 
 namespace cli {
 
@@ -140,8 +137,7 @@ int run_program(const std::vector<std::string>& args) {
         }
         if (const auto* mode = std::get_if<Mode>(&parsed)) {
             if (*mode == Mode::help) say(stdout, usage_text());
-            if (*mode == Mode::version)
-                say(stdout, std::string("scan-addressbook-cli ") + SCAN_ADDRESSBOOK_VERSION);
+            if (*mode == Mode::version) say(stdout, std::string("scan-addressbook-cli ") + program_version());
             if (*mode == Mode::list_printers) return list_printers();
             return all_registered;
         }

@@ -4,12 +4,9 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 
+#include "cli/version.h"
 #include "common/local_time.h"
 #include "common/text.h"
-
-#ifndef SCAN_ADDRESSBOOK_VERSION
-#define SCAN_ADDRESSBOOK_VERSION "unknown"
-#endif
 
 namespace cli {
 
@@ -89,7 +86,7 @@ std::string report_json(const automation::RunReport& report, const common::UserL
                             {"entries", std::move(entries)}});
     }
     const nlohmann::ordered_json json = {{"program", "scan-addressbook-cli"},
-                                         {"version", SCAN_ADDRESSBOOK_VERSION},
+                                         {"version", program_version()},
                                          {"started", iso_local_time(report.started)},
                                          {"ended", iso_local_time(report.ended)},
                                          {"printers", std::move(printers)}};

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "cli/version.h"
 #include "cli_process.h"
 #include "platform/temp_dir.h"
 #include "printer_sim/printer_sim.h"
@@ -145,7 +146,7 @@ TEST(Usage, HelpIsKoreanWithAnExample) {
 TEST(Usage, VersionIsTheProgramsOwn) {
     const auto result = run_cli({.args = {"--version"}, .input = std::nullopt});
     EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(result.out, "scan-addressbook-cli " SCAN_ADDRESSBOOK_VERSION "\n");
+    EXPECT_EQ(result.out, std::string("scan-addressbook-cli ") + cli::program_version() + "\n");
 }
 
 // On Linux the printers are the CUPS queues that lpstat lists.

@@ -38,11 +38,12 @@ struct CmdRun {
 CmdRun through_cmd(const platform::TempDir& dir, const std::string& cli_args) {
     const fs::path cli = test_support::helper_program("scan-addressbook-cli");
     const fs::path batch = dir.path() / "run.cmd";
+    // The redirection before the echo: "echo 2> file" would redirect standard error.
     std::ofstream(batch, std::ios::binary)
         << "@echo off\r\n\"" << test_support::utf8(cli) << "\" " << cli_args << " > \""
         << test_support::utf8(dir.path() / "out.txt") << "\" 2> \""
-        << test_support::utf8(dir.path() / "err.txt") << "\"\r\nset seen=%errorlevel%\r\necho %seen%> \""
-        << test_support::utf8(dir.path() / "seen.txt") << "\"\r\nexit /b %seen%\r\n";
+        << test_support::utf8(dir.path() / "err.txt") << "\"\r\nset seen=%errorlevel%\r\n> \""
+        << test_support::utf8(dir.path() / "seen.txt") << "\" echo %seen%\r\nexit /b %seen%\r\n";
     const auto run = platform::run_captured(system_program(L"cmd.exe"), {"/c", test_support::utf8(batch)},
                                             std::chrono::seconds(60));
     CmdRun result;
