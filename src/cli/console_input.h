@@ -1,9 +1,14 @@
 #pragma once
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
 namespace cli {
+
+// One line of `in` as its bytes come, without its line break ("\n", "\r\n"); nullopt when the input
+// ends before a single byte.
+std::optional<std::string> read_line(std::FILE* in);
 
 // Whether standard input is a console (a terminal) that a person types into.
 bool stdin_is_console();

@@ -40,22 +40,12 @@ std::optional<std::string> read_hidden_line(const std::string& prompt) {
     hidden.c_lflag |= ECHONL;
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden);
 
-    std::string line;
-    int c = 0;
-    bool any = false;
-    while ((c = std::fgetc(stdin)) != EOF) {
-        any = true;
-        if (c == '\n') break;
-        line.push_back(static_cast<char>(c));
-    }
+    std::optional<std::string> line = read_line(stdin);
 
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &shown);
     sigaction(SIGINT, &old_int, nullptr);
     sigaction(SIGTERM, &old_term, nullptr);
-    if (!any) {
-        std::fputc('\n', stderr);
-        return std::nullopt;
-    }
+    if (!line) std::fputc('\n', stderr);
     return line;
 }
 

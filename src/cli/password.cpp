@@ -6,28 +6,12 @@
 
 namespace cli {
 
-namespace {
-
-// Bytes as they come: the password is whatever the script wrote, in whatever encoding it chose.
-std::optional<std::string> first_line_of_stdin() {
-    std::string line;
-    int c = 0;
-    bool any = false;
-    while ((c = std::fgetc(stdin)) != EOF) {
-        any = true;
-        if (c == '\n') break;
-        line.push_back(static_cast<char>(c));
-    }
-    if (!any && std::ferror(stdin)) return std::nullopt;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
-}
-
-}  // namespace
-
 PasswordRead read_password(bool from_stdin) {
     if (from_stdin) {
-        if (auto line = first_line_of_stdin()) return {std::move(line), {}};
+        // Bytes as they come: the password is whatever the script wrote. An empty input is an
+        // empty password, as an empty field is in the window.
+        if (auto line = read_line(stdin)) return {std::move(line), {}};
+        if (!std::ferror(stdin)) return {std::string(), {}};
         return {std::nullopt, "표준 입력에서 비밀번호를 읽지 못했습니다."};
     }
     if (auto value = environment_variable(password_variable)) return {std::move(value), {}};

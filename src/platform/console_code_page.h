@@ -2,7 +2,7 @@
 
 namespace platform {
 
-// For a console program: while this lives, the console it runs in shows output as UTF-8 (on
+// For a console program (console_win.cpp on Windows): while this lives, the console it runs in shows output as UTF-8 (on
 // Windows its output code page is set to UTF-8, and given back at the end, since the console is
 // the shell's too). Elsewhere a terminal takes UTF-8 as it is.
 class Utf8ConsoleOutput {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "cli_fixture.h"
@@ -30,26 +31,36 @@ std::vector<long> processes_using(const std::filesystem::path& folder) {
     return found;
 }
 
-TEST(Interrupt, FirstCtrlCStopsAfterTheEntryLoggedOut) {
-    ListFolder folder(people_csv);
+// A run on a printer that answers each request `latency_ms` late, given `interrupts` Ctrl+C once
+// its first entry has begun; the temporary folder its browser uses is the test's own.
+class Interrupt : public testing::Test {
+protected:
+    ListFolder folder{people_csv};
     test_support::PrivateTempFolder temp;
-    printer_sim::Model model = secured();
-    model.latency_ms = 100;
-    printer_sim::Simulator printer(model);
+    std::optional<printer_sim::Simulator> printer;
 
-    const auto run = run_cli_interrupted({.args = run_args(printer, folder), .input = secret_pw + "\n"},
-                                         "등록 시작: 이름='홍길동'", 1);
+    CliResult interrupted(int latency_ms, int interrupts) {
+        printer_sim::Model model = secured();
+        model.latency_ms = latency_ms;
+        printer.emplace(model);
+        return run_cli_interrupted({.args = run_args(*printer, folder), .input = secret_pw + "\n"},
+                                   "등록 시작: 이름='홍길동'", interrupts);
+    }
+};
+
+TEST_F(Interrupt, FirstCtrlCStopsAfterTheEntryLoggedOut) {
+    const auto run = interrupted(100, 1);
 
     EXPECT_EQ(run.exit_code, 130) << run.err;
     EXPECT_NE(run.out.find("] ⏹ 중지 요청됨: 현재 항목을 마친 뒤 중지합니다\n"),
               std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("] ✅ 로그아웃 완료\n"), std::string::npos) << run.out;
-    const printer_sim::State state = printer.state();
-    EXPECT_EQ(stored_names(printer), std::vector<std::string>{"홍길동"});
+    const printer_sim::State state = printer->state();
+    EXPECT_EQ(stored_names(*printer), std::vector<std::string>{"홍길동"});
     EXPECT_EQ(state.logouts, 1);
     EXPECT_FALSE(state.logged_in);
-    EXPECT_NE(run.err.find(printer.address() + ": 1/3명 등록\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(printer->address() + ": 1/3명 등록\n"), std::string::npos) << run.err;
 
     const nlohmann::json report = read_json(folder.file("r.json"));
     EXPECT_EQ(report["printers"][0]["outcome"], "stopped");
@@ -58,15 +69,8 @@ TEST(Interrupt, FirstCtrlCStopsAfterTheEntryLoggedOut) {
     EXPECT_TRUE(temp.empty());
 }
 
-TEST(Interrupt, SecondCtrlCEndsAtOnceWithTheBrowserKilledAndItsProfileRemoved) {
-    ListFolder folder(people_csv);
-    test_support::PrivateTempFolder temp;
-    printer_sim::Model model = secured();
-    model.latency_ms = 300;
-    printer_sim::Simulator printer(model);
-
-    const auto run = run_cli_interrupted({.args = run_args(printer, folder), .input = secret_pw + "\n"},
-                                         "등록 시작: 이름='홍길동'", 2);
+TEST_F(Interrupt, SecondCtrlCEndsAtOnceWithTheBrowserKilledAndItsProfileRemoved) {
+    const auto run = interrupted(300, 2);
 
     EXPECT_EQ(run.exit_code, 130) << run.err;
     // The browser's own helpers notice their parent's death a moment later.
@@ -78,8 +82,8 @@ TEST(Interrupt, SecondCtrlCEndsAtOnceWithTheBrowserKilledAndItsProfileRemoved) {
     for (const auto& left : std::filesystem::directory_iterator(temp.path()))
         EXPECT_FALSE(left.path().filename().string().starts_with("scan-addressbook-profile-")) << left.path();
     // Ended before the entry was done: nothing stored, no logout, no report.
-    EXPECT_TRUE(printer.state().entries.empty());
-    EXPECT_EQ(printer.state().logouts, 0);
+    EXPECT_TRUE(printer->state().entries.empty());
+    EXPECT_EQ(printer->state().logouts, 0);
     EXPECT_FALSE(std::filesystem::exists(folder.file("r.json"))) << run.out << run.err;
 }
 
