@@ -54,6 +54,10 @@ private:
             if (auto missing = value_of(arg, "--printer", ip)) return missing;
             const std::string trimmed = common::trim(*ip);
             if (auto why = user_list::printer_address_problem(trimmed)) return problem(*why);
+            // Twice would register every entry twice on it.
+            if (std::find(options_.printers.begin(), options_.printers.end(), trimmed) !=
+                options_.printers.end())
+                return problem("같은 프린터가 두 번 주어졌습니다: " + trimmed);
             options_.printers.push_back(trimmed);
             return std::nullopt;
         }

@@ -69,7 +69,7 @@ ExitCode write_results(const RunOptions& options, const automation::RunReport& r
     return written || code == interrupted ? code : other_failure;
 }
 
-int run(const RunOptions& options) {
+int run(const RunOptions& options, platform::Utf8ConsoleOutput& console) {
     auto checked = check_run(options);
     if (auto* problem = std::get_if<std::string>(&checked)) {
         say(stderr, *problem);
@@ -85,7 +85,6 @@ int run(const RunOptions& options) {
     automation::RunRequest& request = run.request;
     request.admin_pw = std::move(*password.password);
 
-    platform::Utf8ConsoleOutput console;
     common::UILogger log;
     // First Ctrl+C: the run stops after the current entry, logged out. Second: at once, but the
     // browser killed and its profile (the printer's session cookie) removed first.
@@ -129,6 +128,8 @@ int run(const RunOptions& options) {
 }  // namespace
 
 int run_program(const std::vector<std::string>& args) {
+    // Before the first word: the help, the prompt and the log are UTF-8.
+    platform::Utf8ConsoleOutput console;
     try {
         const Arguments parsed = parse_arguments(args);
         if (const auto* problem = std::get_if<UsageProblem>(&parsed)) {
@@ -141,7 +142,7 @@ int run_program(const std::vector<std::string>& args) {
             if (*mode == Mode::list_printers) return list_printers();
             return all_registered;
         }
-        return run(std::get<RunOptions>(parsed));
+        return run(std::get<RunOptions>(parsed), console);
     } catch (const std::exception& e) {
         say(stderr, std::string("오류: ") + e.what());
         return other_failure;

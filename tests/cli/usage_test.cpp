@@ -94,6 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "10.0.0.010"},
         UsageCase{
             "a_host_name", {"--printer=printer.example.com"}, "pw\n", 2, "printer.example.com" + see_help},
+        UsageCase{"same_printer_twice", run_of({"--printer", "{printer}", "--csv", "{dir}/people.csv"}),
+                  "pw\n", 2, "같은 프린터가 두 번 주어졌습니다: {printer}" + see_help},
         UsageCase{
             "password_option", run_of({"--password", "S3cret", "--csv", "{dir}/people.csv"}), "pw\n", 2,
             "비밀번호는 명령줄로 받지 않습니다: 명령줄은 이 PC의 다른 사용자에게도 보입니다.\n"
