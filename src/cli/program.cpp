@@ -86,10 +86,10 @@ int run(const RunOptions& options, platform::Utf8ConsoleOutput& console) {
     request.admin_pw = std::move(*password.password);
 
     common::UILogger log;
-    // First Ctrl+C: the run stops after the current entry, logged out. Second: at once, but the
-    // browser killed and its profile (the printer's session cookie) removed first.
     // Set before the browsers die, so that the run their end fails writes no report meanwhile.
     std::atomic<bool> ending_at_once{false};
+    // First Ctrl+C: the run stops after the current entry, logged out. Second: at once, but the
+    // browser killed and its profile (the printer's session cookie) removed first.
     platform::InterruptRequests interrupts([&log, &console, &ending_at_once](int count) {
         if (count == 1) {
             log.log("⏹ 중지 요청됨: 현재 항목을 마친 뒤 중지합니다");
