@@ -214,18 +214,10 @@ TEST_F(TwoPrintersTest, OneThatIsDownFailsAndTheOtherStillGetsTheList) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].kind, "warning");
     EXPECT_EQ(boxes[0].title, "일부 실패");
-    const std::vector<std::string> lines = [&] {
-        std::vector<std::string> out;
-        std::string text = boxes[0].text;
-        for (std::size_t at; (at = text.find('\n')) != std::string::npos; text.erase(0, at + 1))
-            out.push_back(text.substr(0, at));
-        out.push_back(text);
-        return out;
-    }();
-    ASSERT_EQ(lines.size(), 3u) << boxes[0].text;
-    EXPECT_TRUE(lines[0].starts_with(down + ": 실패 — ")) << lines[0];
-    EXPECT_EQ(lines[1], second->address() + ": 4/4명 등록");
-    EXPECT_EQ(lines[2], "로그아웃까지 완료");
+    // The failure's own text spans two lines: what happened, and what to check.
+    const std::string& text = boxes[0].text;
+    EXPECT_TRUE(text.starts_with(down + ": 실패 — 프린터에 연결하지 못했습니다: " + down + "\n")) << text;
+    EXPECT_TRUE(text.ends_with("\n" + second->address() + ": 4/4명 등록\n로그아웃까지 완료")) << text;
 }
 
 enum class Request { stop_button, close_window };
