@@ -48,6 +48,39 @@ bool Browser::is_connected() const { return process_->connected(); }
 
 long Browser::process_id() const { return process_->process_id(); }
 
+namespace {
+
+// Every launched browser, for kill_all_browsers; a Driver's own list decides its life.
+struct LiveBrowsers {
+    std::mutex mutex;
+    std::vector<std::weak_ptr<detail::BrowserProcess>> browsers;
+};
+
+LiveBrowsers& live_browsers() {
+    static LiveBrowsers live;
+    return live;
+}
+
+void remember(const std::shared_ptr<detail::BrowserProcess>& process) {
+    LiveBrowsers& live = live_browsers();
+    std::lock_guard lock(live.mutex);
+    std::erase_if(live.browsers, [](const auto& browser) { return browser.expired(); });
+    live.browsers.push_back(process);
+}
+
+}  // namespace
+
+void kill_all_browsers() {
+    std::vector<std::shared_ptr<detail::BrowserProcess>> browsers;
+    {
+        LiveBrowsers& live = live_browsers();
+        std::lock_guard lock(live.mutex);
+        for (const auto& browser : live.browsers)
+            if (auto process = browser.lock()) browsers.push_back(std::move(process));
+    }
+    for (auto& browser : browsers) browser->kill();
+}
+
 struct Driver::State {
     std::mutex mutex;
     std::vector<std::shared_ptr<detail::BrowserProcess>> browsers;
@@ -59,6 +92,7 @@ Driver::~Driver() { stop(); }
 
 Browser Driver::launch(const LaunchOptions& options) {
     auto process = detail::BrowserProcess::launch(options);
+    remember(process);
     std::lock_guard lock(state_->mutex);
     state_->browsers.push_back(process);
     return Browser(process);

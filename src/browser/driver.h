@@ -81,4 +81,9 @@ private:
     std::unique_ptr<State> state_;
 };
 
+// Kills every browser that a Driver of this process launched and has not stopped yet, and removes
+// their profiles, from any thread: for a program that must end at once (a second Ctrl+C) and still
+// leave no browser holding the printer's session, nor its cookies on disk.
+void kill_all_browsers();
+
 }  // namespace browser

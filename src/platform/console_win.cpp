@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/console.h"
+#include "platform/console_code_page.h"
 
 namespace platform {
 
@@ -14,6 +15,15 @@ bool redirected(DWORD std_handle) {
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
     const DWORD type = GetFileType(handle);
     return type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE;
+}
+
+// The console's own output code page again, once what we wrote in UTF-8 is out.
+void give_back_code_page(unsigned& previous) {
+    if (previous == 0) return;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    SetConsoleOutputCP(previous);
+    previous = 0;
 }
 
 }  // namespace
@@ -30,12 +40,15 @@ ParentConsole::ParentConsole() {
     if (!err_redirected) (void)std::freopen("CONOUT$", "w", stderr);
 }
 
-void ParentConsole::restore() {
-    if (previous_code_page_ == 0) return;
-    std::fflush(stdout);
-    std::fflush(stderr);
-    SetConsoleOutputCP(previous_code_page_);
-    previous_code_page_ = 0;
+void ParentConsole::restore() { give_back_code_page(previous_code_page_); }
+
+Utf8ConsoleOutput::Utf8ConsoleOutput() {
+    const UINT current = GetConsoleOutputCP();
+    // 0: no console at all (an agent or a service started it with its output redirected).
+    if (current == 0 || current == CP_UTF8) return;
+    if (SetConsoleOutputCP(CP_UTF8)) previous_code_page_ = current;
 }
+
+void Utf8ConsoleOutput::restore() { give_back_code_page(previous_code_page_); }
 
 }  // namespace platform

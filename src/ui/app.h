@@ -127,6 +127,7 @@ private:
     Collected collect_rows() const;
     bool choose_rows_to_send(RunInput& in);
     bool accept_duplicate_emails(const RunInput& in);
+    bool accept_entry_warnings(const RunInput& in);
     RunOutcome run(const RunInput& in);
     void mark_rows_before(const RunInput& in);
     void mark_rows_after(const RunInput& in, const automation::RunReport& report);

@@ -19,6 +19,7 @@
 #include "ui/result_label.h"
 #include "ui/run_input.h"
 #include "ui/text_entry.h"
+#include "user_list/entry_warnings.h"
 #include "user_list/run_checks.h"
 
 namespace ui {
@@ -201,19 +202,44 @@ bool App::choose_rows_to_send(RunInput& in) {
     return true;
 }
 
-bool App::accept_duplicate_emails(const RunInput& in) {
-    // Only what is sent somewhere counts.
-    common::UserList sent;
-    std::vector<std::size_t> sent_rows;
+namespace {
+
+// What is sent somewhere, and the index in App::rows of each: only that counts for the questions.
+struct SentRows {
+    common::UserList users;
+    std::vector<std::size_t> rows;
+};
+
+SentRows sent_rows_of(const RunInput& in) {
+    SentRows sent;
     for (std::size_t i = 0; i < in.users.size(); ++i) {
         bool skipped_everywhere = !in.printers.empty();
         for (std::size_t p = 0; p < in.printers.size(); ++p)
             skipped_everywhere = skipped_everywhere && in.skips(p, i);
         if (skipped_everywhere) continue;
-        sent.push_back(in.users[i]);
-        sent_rows.push_back(in.rows[i]);
+        sent.users.push_back(in.users[i]);
+        sent.rows.push_back(in.rows[i]);
     }
-    const std::optional<user_list::DuplicateEmail> duplicate = user_list::first_duplicate_email(sent);
+    return sent;
+}
+
+}  // namespace
+
+bool App::accept_entry_warnings(const RunInput& in) {
+    const SentRows sent = sent_rows_of(in);
+    const std::vector<user_list::EntryWarning> warnings = user_list::entry_warnings(sent.users);
+    if (warnings.empty()) return true;
+    std::vector<std::size_t> row_numbers;
+    for (std::size_t row : sent.rows) row_numbers.push_back(row + 1);
+    const std::string text = user_list::entry_warnings_text(warnings, row_numbers) + "\n그래도 실행할까요?";
+    // The printer may refuse or cut them: sending them anyway is a choice, not Enter's.
+    return ask("확인", text, {"예", "아니요"}, "아니요") == "예";
+}
+
+bool App::accept_duplicate_emails(const RunInput& in) {
+    const SentRows sent = sent_rows_of(in);
+    const std::vector<std::size_t>& sent_rows = sent.rows;
+    const std::optional<user_list::DuplicateEmail> duplicate = user_list::first_duplicate_email(sent.users);
     if (!duplicate) return true;
     std::string numbers;
     for (std::size_t i : duplicate->indexes)
@@ -243,7 +269,7 @@ void App::on_run() {
             show_error("오류", *problem);
             return;
         }
-        if (!choose_rows_to_send(in) || !accept_duplicate_emails(in)) return;
+        if (!choose_rows_to_send(in) || !accept_duplicate_emails(in) || !accept_entry_warnings(in)) return;
 
         const RunOutcome outcome = run(in);
         if (close_after_run_) {

@@ -1,8 +1,8 @@
 #include "user_list/receipt.h"
 
-#include <cerrno>
-#include <fstream>
-#include <system_error>
+#include <string_view>
+
+#include "user_list/file_writing.h"
 
 namespace user_list {
 
@@ -71,14 +71,7 @@ std::string receipt_csv(const std::vector<ReceiptLine>& lines) {
 
 std::optional<std::string> write_receipt(const std::filesystem::path& path,
                                          const std::vector<ReceiptLine>& lines) {
-    const std::string bytes = receipt_csv(lines);
-    errno = 0;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) return std::generic_category().message(errno);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file) return std::generic_category().message(errno ? errno : EIO);
-    return std::nullopt;
+    return replace_file(path, receipt_csv(lines));
 }
 
 }  // namespace user_list

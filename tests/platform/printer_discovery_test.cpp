@@ -9,6 +9,7 @@
 #include "platform/temp_dir.h"
 #include "support/environment.h"
 #include "support/eventually.h"
+#include "support/fake_powershell.h"
 #include "support/programs.h"
 
 #ifdef _WIN32
@@ -247,32 +248,11 @@ TEST(SystemPowerShell, APlantedPowerShellIsNeverRun) {
     for (const auto& ip : found) EXPECT_TRUE(ip != "10.0.0.2" && ip != "10.0.0.10") << ip;
 }
 
-// The fake PowerShell in the system folder while it lives; the real one (Wine's stub) back after.
-// Under Wine the system folder is a throwaway prefix of the test run.
-class FakeSystemPowerShell {
-public:
-    FakeSystemPowerShell() {
-        fs::create_directories(target_.parent_path());
-        if (fs::exists(target_)) fs::rename(target_, saved_);
-        test_support::install_fake(target_.parent_path(), "powershell");
-    }
-    FakeSystemPowerShell(const FakeSystemPowerShell&) = delete;
-    FakeSystemPowerShell& operator=(const FakeSystemPowerShell&) = delete;
-    ~FakeSystemPowerShell() {
-        fs::remove(target_);
-        if (fs::exists(saved_)) fs::rename(saved_, target_);
-    }
-
-private:
-    fs::path target_ = platform::system_powershell();
-    fs::path saved_ = fs::path(target_) += L".saved";
-};
-
 // The fake answers only to exactly the discovery's command line.
 TEST(SystemPowerShell, RunsTheSystemPowerShellWithTheDiscoveryCommand) {
     if (!test_support::running_under_wine())
         GTEST_SKIP() << "replaces the system PowerShell: only under Wine";
-    const FakeSystemPowerShell fake;
+    const test_support::FakeSystemPowerShell fake;
     EXPECT_EQ(platform::get_installed_printer_ips(), (Ips{"10.0.0.10", "10.0.0.2", "300.1.2.3"}));
 }
 
@@ -284,7 +264,7 @@ TEST(SystemPowerShell, APowerShellThatHangsGivesTheEmptyListAtTheTimeLimit) {
     platform::TempDir scratch("hung-powershell-");
     const fs::path pid_file = scratch.path() / "child.pid";
     test_support::ScopedEnv hangs("FAKE_POWERSHELL_HANGS", test_support::utf8(pid_file));
-    const FakeSystemPowerShell fake;
+    const test_support::FakeSystemPowerShell fake;
     EXPECT_EQ(platform::get_installed_printer_ips_within(std::chrono::milliseconds(1500)), Ips{});
     long child = 0;
     ASSERT_TRUE(std::ifstream(pid_file) >> child) << "the fake never started its child";

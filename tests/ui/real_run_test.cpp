@@ -91,6 +91,9 @@ TEST_F(RealRunTest, AFailureAtTheThirdOfFiveMarksTheRowsAndARerunSkipsTheStoredO
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].kind, "error");
     EXPECT_EQ(app->rows[2].result_label->toolTip().toStdString(), boxes[0].text);
+    // In Korean, with the printer's own words, as the box says it.
+    EXPECT_TRUE(boxes[0].text.starts_with("시간 초과(")) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find("\n복합기 화면: "), std::string::npos) << boxes[0].text;
     EXPECT_EQ(app->progress_bar->text(), q("2/5"));
 
     boxes.clear();
@@ -211,9 +214,9 @@ TEST_F(TwoPrintersTest, OneThatIsDownFailsAndTheOtherStillGetsTheList) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].kind, "warning");
     EXPECT_EQ(boxes[0].title, "일부 실패");
-    // The down printer's reason may take several lines (what to check comes on its own line).
+    // The failure's own text spans two lines: what happened, and what to check.
     const std::string& text = boxes[0].text;
-    EXPECT_TRUE(text.starts_with(down + ": 실패 — 프린터에 연결하지 못했습니다")) << text;
+    EXPECT_TRUE(text.starts_with(down + ": 실패 — 프린터에 연결하지 못했습니다: " + down + "\n")) << text;
     EXPECT_TRUE(text.ends_with("\n" + second->address() + ": 4/4명 등록\n로그아웃까지 완료")) << text;
 }
 

@@ -344,6 +344,78 @@ TEST_F(WindowTest, DuplicatesAreAskedAfterTheChecks) {
     EXPECT_EQ(boxes, (std::vector<Box>{{"error", "오류", "이름이 비어있는 항목이 있습니다."}}));
 }
 
+// ---- entries the printer may refuse ---------------------------------------------------------
+
+const std::string long_name = "가나다라마바사아자차카타파하가나다라마바사";  // 21 characters
+const std::string long_email = std::string(117, 'a') + "@example.com";       // 129 characters
+
+struct WarningCase : test_support::NamedCase {
+    std::vector<std::string> answers;
+    bool sent;
+};
+
+class EntryWarningTest : public WindowTest, public testing::WithParamInterface<WarningCase> {};
+
+TEST_P(EntryWarningTest, AreListedInOneQuestionThatDefaultsToNo) {
+    fill_rows({{"Kim", "kim@example.com"},
+               {long_name.c_str(), "long@example.com"},
+               {"", ""},
+               {"Lee", long_email.c_str()},
+               {"Park", "park@@example.com"},
+               {"Choi", "choi@example"},
+               {"Jung", "jung@example.com."},
+               {"Kang", "kang@exa mple.com"}});
+    answers.assign(GetParam().answers.begin(), GetParam().answers.end());
+
+    click(names::run_button);
+
+    const Question warning{"확인",
+                           "다음 항목은 복합기에서 거부되거나 잘릴 수 있습니다:\n"
+                           "2행: 이름이 20자를 넘습니다(21자)\n"
+                           "4행: 이메일이 128자를 넘습니다(129자)\n"
+                           "5행: 이메일 형식이 이상합니다\n"
+                           "6행: 이메일 형식이 이상합니다\n"
+                           "7행: 이메일 형식이 이상합니다\n"
+                           "8행: 이메일 형식이 이상합니다\n"
+                           "그래도 실행할까요?",
+                           {"예", "아니요"},
+                           "아니요"};
+    EXPECT_EQ(questions, std::vector<Question>{warning});
+    EXPECT_EQ(requests.size(), GetParam().sent ? 1u : 0u);
+    EXPECT_TRUE(boxes.size() <= 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, EntryWarningTest,
+                         testing::Values(WarningCase{"yes", {"예"}, true},
+                                         WarningCase{"no", {"아니요"}, false}),
+                         test_support::case_name);
+
+TEST_F(WindowTest, EntryWarningsListTenRowsThenHowManyMore) {
+    std::vector<std::string> emails;
+    for (int i = 1; i <= 13; ++i) emails.push_back("user" + std::to_string(i) + "@localhost");
+    std::vector<std::pair<const char*, const char*>> values;
+    for (const std::string& email : emails) values.push_back({"Kim", email.c_str()});
+    fill_rows(values);
+    answers = {"아니요"};
+    click(names::run_button);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_NE(questions[0].text.find("\n10행: 이메일 형식이 이상합니다\n외 3행\n그래도 실행할까요?"),
+              std::string::npos)
+        << questions[0].text;
+    EXPECT_EQ(questions[0].text.find("11행"), std::string::npos);
+    EXPECT_TRUE(requests.empty());
+}
+
+TEST_F(WindowTest, EntryWarningsComeAfterTheDuplicateQuestion) {
+    fill_rows({{long_name.c_str(), "kim@example.com"}, {"Lee", "KIM@example.com"}});
+    answers = {"예", "아니요"};
+    click(names::run_button);
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_TRUE(questions[0].text.starts_with("같은 이메일이 두 번 이상 있습니다"));
+    EXPECT_TRUE(questions[1].text.starts_with("다음 항목은 복합기에서 거부되거나 잘릴 수 있습니다:\n1행:"));
+    EXPECT_TRUE(requests.empty());
+}
+
 // ---- stopping ---------------------------------------------------------------------------------
 
 enum class Request { stop_button, close_window };

@@ -1,7 +1,8 @@
-# The folder that ships, put together by `cmake --install`: the program, the Qt DLLs and plug-ins
-# it loads, MinGW's runtime and the licence notices of all that ships with it. The packages in
-# dist/ are made from it (scripts/cross/package.sh).
-install(TARGETS scan-addressbook RUNTIME DESTINATION .)
+# The folder that ships, put together by `cmake --install`: the program and its console twin
+# (scan-addressbook-cli), the Qt DLLs and plug-ins the window loads, MinGW's runtime and the
+# licence notices of all that ships with it. The packages in dist/ are made from it
+# (scripts/cross/package.sh).
+install(TARGETS scan-addressbook scan-addressbook-cli RUNTIME DESTINATION .)
 install(IMPORTED_RUNTIME_ARTIFACTS Qt6::Core Qt6::Gui Qt6::Widgets RUNTIME DESTINATION .)
 install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsIntegrationPlugin LIBRARY DESTINATION platforms)
 install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsVistaStylePlugin LIBRARY DESTINATION styles)

@@ -29,3 +29,5 @@ add_custom_target(qt_runtime
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${qt_style_plugin} ${runtime_dir}/styles
   VERBATIM)
 add_dependencies(scan-addressbook qt_runtime)
+# The console program links MinGW's runtime too.
+add_dependencies(scan-addressbook-cli qt_runtime)

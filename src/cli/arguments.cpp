@@ -1,0 +1,152 @@
+#include "cli/arguments.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "common/text.h"
+#include "user_list/printer_address.h"
+
+namespace cli {
+
+namespace {
+
+constexpr std::string_view see_help = "\n사용법: scan-addressbook-cli --help";
+
+const std::string password_refused =
+    "비밀번호는 명령줄로 받지 않습니다: 명령줄은 이 PC의 다른 사용자에게도 보입니다.\n"
+    "표준 입력의 첫 줄로 주려면 --password-stdin을, 아니면 환경 변수 SCAN_ADDRESSBOOK_PASSWORD를 "
+    "쓰세요. 둘 다 없으면 콘솔에서 입력을 받습니다.";
+
+UsageProblem problem(const std::string& text) { return {text + std::string(see_help)}; }
+
+bool is_flag(std::string_view arg, std::string_view flag) {
+    return arg == flag || (arg.size() > flag.size() && arg.starts_with(flag) && arg[flag.size()] == '=');
+}
+
+class Parser {
+public:
+    explicit Parser(const std::vector<std::string>& args) : args_(args) {}
+
+    Arguments parse() {
+        for (const std::string& arg : args_) {
+            if (arg == "--help" || arg == "-h") return Mode::help;
+        }
+        for (const std::string& arg : args_) {
+            if (arg == "--version") return Mode::version;
+            if (arg == "--list-printers") return Mode::list_printers;
+        }
+        while (at_ < args_.size()) {
+            if (std::optional<UsageProblem> refused = take_one()) return *refused;
+        }
+        return options_;
+    }
+
+private:
+    std::optional<UsageProblem> take_one() {
+        const std::string arg = args_[at_++];
+        if (is_flag(arg, "--password")) return UsageProblem{password_refused};
+        if (arg == "--password-stdin") return set(options_.password_stdin);
+        if (arg == "--keep-going") return set(options_.keep_going);
+        if (arg == "--show-browser") return set(options_.show_browser);
+        if (arg == "--allow-duplicates") return set(options_.allow_duplicates);
+        if (is_flag(arg, "--printer")) {
+            std::optional<std::string> ip;
+            if (auto missing = value_of(arg, "--printer", ip)) return missing;
+            const std::string trimmed = common::trim(*ip);
+            if (auto why = user_list::printer_address_problem(trimmed)) return problem(*why);
+            // Twice would register every entry twice on it.
+            if (std::find(options_.printers.begin(), options_.printers.end(), trimmed) !=
+                options_.printers.end())
+                return problem("같은 프린터가 두 번 주어졌습니다: " + trimmed);
+            options_.printers.push_back(trimmed);
+            return std::nullopt;
+        }
+        if (is_flag(arg, "--id")) {
+            if (auto missing = value_of(arg, "--id", options_.admin_id)) return missing;
+            options_.admin_id = common::trim(*options_.admin_id);
+            return std::nullopt;
+        }
+        for (auto [flag, value] :
+             {std::pair{"--csv", &options_.csv}, std::pair{"--skip-registered", &options_.skip_registered},
+              std::pair{"--report", &options_.report}, std::pair{"--receipt", &options_.receipt}}) {
+            if (is_flag(arg, flag)) return value_of(arg, flag, *value);
+        }
+        if (arg.starts_with("-")) return problem("알 수 없는 옵션입니다: " + arg);
+        return problem("옵션이 아닌 인수입니다: " + arg);
+    }
+
+    static std::optional<UsageProblem> set(bool& flag) {
+        flag = true;
+        return std::nullopt;
+    }
+
+    // The flag's value, from "--flag=value" or the next argument; given once at most.
+    std::optional<UsageProblem> value_of(const std::string& arg, const std::string& flag,
+                                         std::optional<std::string>& value) {
+        if (value && flag != "--printer") return problem(flag + " 옵션이 두 번 주어졌습니다.");
+        if (arg.size() > flag.size()) {
+            value = arg.substr(flag.size() + 1);
+        } else if (at_ < args_.size()) {
+            value = args_[at_++];
+        } else {
+            return problem(flag + " 다음에 값이 필요합니다.");
+        }
+        if (flag != "--id" && value->empty()) return problem(flag + "의 값이 비어 있습니다.");
+        return std::nullopt;
+    }
+
+    const std::vector<std::string>& args_;
+    std::size_t at_ = 0;
+    RunOptions options_;
+};
+
+}  // namespace
+
+Arguments parse_arguments(const std::vector<std::string>& args) { return Parser(args).parse(); }
+
+std::string usage_text() {
+    return R"(scan-addressbook-cli — 복합기 주소록에 이메일 스캔 수신처를 등록합니다 (창 없이, 스크립트용).
+
+사용법:
+  scan-addressbook-cli --printer IP [--printer IP ...] --id ID --csv FILE [옵션...]
+  scan-addressbook-cli --list-printers
+  scan-addressbook-cli --version
+
+옵션:
+  --printer IP              프린터 주소 (예: 192.168.0.21, 포트가 있으면 192.168.0.21:8080).
+                            여러 번 주면 같은 명단을 한 대씩 차례로 등록합니다.
+  --id ID                   복합기 관리자 ID
+  --csv FILE                이름·이메일 명단 (UTF-8 또는 CP949; 창의 "CSV 불러오기"와 같은 규칙)
+  --password-stdin          관리자 비밀번호를 표준 입력의 첫 줄에서 읽습니다
+  --keep-going              한 항목이 실패해도 다시 로그인해 다음 항목을 계속합니다
+  --show-browser            브라우저 창을 보이며 실행합니다
+  --allow-duplicates        같은 이메일이 두 번 이상 있어도 실행합니다
+  --skip-registered FILE    이전 --report 파일에서 프린터별로 등록된 항목은 건너뜁니다
+  --report FILE             결과를 JSON(UTF-8)으로 저장합니다 (비밀번호와 ID는 들어가지 않음)
+  --receipt FILE            결과를 창의 "결과 저장"과 같은 CSV로 저장합니다
+  --list-printers           이 PC에 설치된 프린터의 주소를 한 줄에 하나씩 출력합니다
+  --version                 버전을 출력합니다
+  --help                    이 도움말을 출력합니다
+
+비밀번호는 명령줄로 받지 않습니다 (이 PC의 다른 사용자도 명령줄을 볼 수 있습니다):
+  --password-stdin이 있으면 표준 입력에서, 아니면 환경 변수 SCAN_ADDRESSBOOK_PASSWORD에서,
+  둘 다 없고 콘솔에서 실행했으면 "관리자 PW: "로 물어봅니다 (입력은 화면에 보이지 않음).
+
+표준 출력에는 실행 로그("[HH:MM:SS] 메시지")가, 표준 오류에는 경고와 끝의 프린터별 요약이 나옵니다.
+
+종료 코드:
+  0    모든 프린터에 모든 항목 등록
+  1    일부 항목이나 프린터가 실패 (나머지는 완료)
+  2    잘못된 사용법이나 입력 (아무것도 시작하지 않음)
+  3    시간 초과로 프린터의 실행이 끝남 (그 밖의 실패 없음)
+  4    그 밖의 실패
+  130  Ctrl+C / Ctrl+Break로 중지 (지금 항목을 마치고 로그아웃; 두 번 누르면 바로 끝냄)
+
+예:
+  scan-addressbook-cli --printer 192.168.0.21 --printer 192.168.0.22 --id admin --csv 명단.csv --keep-going --report 결과.json
+  (일부가 실패했으면, 빠진 것만 다시)
+  scan-addressbook-cli --printer 192.168.0.21 --printer 192.168.0.22 --id admin --csv 명단.csv --skip-registered 결과.json --report 결과2.json
+)";
+}
+
+}  // namespace cli

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace cli {
+
+// What the command line asks for a registration run. Paths are UTF-8, as given.
+struct RunOptions {
+    std::vector<std::string> printers;  // trimmed, each checked as the "프린터 선택" dialog checks one
+    std::optional<std::string> admin_id;
+    std::optional<std::string> csv;
+    bool password_stdin = false;
+    bool keep_going = false;
+    bool show_browser = false;
+    bool allow_duplicates = false;
+    std::optional<std::string> skip_registered;
+    std::optional<std::string> report;
+    std::optional<std::string> receipt;
+};
+
+enum class Mode { help, version, list_printers };
+
+// Why the command line cannot be run, in Korean, with what to do instead.
+struct UsageProblem {
+    std::string text;
+};
+
+using Arguments = std::variant<RunOptions, Mode, UsageProblem>;
+
+// `args` without the program's name; "--flag value" and "--flag=value" alike. --help, --version
+// and --list-printers win over everything else, a refused password option included.
+Arguments parse_arguments(const std::vector<std::string>& args);
+
+// What --help prints.
+std::string usage_text();
+
+}  // namespace cli

@@ -1,0 +1,79 @@
+#include "cli/previous_report.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "common/text.h"
+#include "user_list/csv_file.h"
+
+namespace cli {
+
+namespace {
+
+std::string ascii_lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return text;
+}
+
+bool same_person(const common::UserEntry& a, const common::UserEntry& b) {
+    return common::trim(a.name) == common::trim(b.name) &&
+           ascii_lower(common::trim(a.email)) == ascii_lower(common::trim(b.email));
+}
+
+std::vector<OnPrinter> on_printers(const nlohmann::json& report) {
+    std::vector<OnPrinter> printers;
+    for (const nlohmann::json& printer : report.at("printers")) {
+        OnPrinter on{.address = printer.at("address").get<std::string>(), .people = {}};
+        for (const nlohmann::json& entry : printer.at("entries")) {
+            const std::string result = entry.at("result").get<std::string>();
+            if (result != "registered" && result != "skipped") continue;
+            on.people.push_back({entry.at("name").get<std::string>(), entry.at("email").get<std::string>()});
+        }
+        printers.push_back(std::move(on));
+    }
+    return printers;
+}
+
+}  // namespace
+
+std::variant<std::vector<OnPrinter>, std::string> read_previous_report(const std::filesystem::path& path) {
+    const std::string cannot = "이전 결과 파일을 읽지 못했습니다: " + common::path_to_utf8(path) + " (";
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) return cannot + error.message() + ")";
+    if (size > user_list::csv_size_limit) return cannot + "파일이 너무 큽니다)";
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    if (!file) return cannot + "읽을 수 없습니다)";
+    try {
+        const nlohmann::json report = nlohmann::json::parse(bytes.str());
+        if (report.value("program", "") != "scan-addressbook-cli")
+            return cannot + "scan-addressbook-cli --report 파일이 아닙니다)";
+        return on_printers(report);
+    } catch (const nlohmann::json::exception&) {
+        return cannot + "scan-addressbook-cli --report 파일이 아닙니다)";
+    }
+}
+
+std::vector<std::vector<bool>> skip_registered(const std::vector<OnPrinter>& before,
+                                               const std::vector<std::string>& printers,
+                                               const common::UserList& users) {
+    std::vector<std::vector<bool>> skip(printers.size(), std::vector<bool>(users.size(), false));
+    for (std::size_t p = 0; p < printers.size(); ++p) {
+        for (const OnPrinter& printer : before) {
+            if (printer.address != printers[p]) continue;
+            for (std::size_t i = 0; i < users.size(); ++i) {
+                skip[p][i] =
+                    skip[p][i] || std::any_of(printer.people.begin(), printer.people.end(),
+                                              [&](const auto& on) { return same_person(on, users[i]); });
+            }
+        }
+    }
+    return skip;
+}
+
+}  // namespace cli

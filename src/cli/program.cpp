@@ -1,0 +1,152 @@
+#include "cli/program.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <thread>
+
+#include "browser/driver.h"
+#include "cli/arguments.h"
+#include "cli/exit_code.h"
+#include "cli/password.h"
+#include "cli/receipt_lines.h"
+#include "cli/report_json.h"
+#include "cli/run_checks.h"
+#include "cli/version.h"
+#include "common/text.h"
+#include "common/ui_logger.h"
+#include "platform/console_code_page.h"
+#include "platform/interrupts.h"
+#include "platform/printer_discovery.h"
+#include "user_list/file_writing.h"
+#include "user_list/receipt.h"
+
+namespace cli {
+
+namespace {
+
+void say(std::FILE* to, const std::string& text) {
+    std::fputs(text.c_str(), to);
+    if (!text.empty() && text.back() != '\n') std::fputc('\n', to);
+    std::fflush(to);
+}
+
+int list_printers() {
+    for (const std::string& ip : platform::get_installed_printer_ips()) say(stdout, ip);
+    return all_registered;
+}
+
+void log_start(const automation::RunRequest& request, common::UILogger& log) {
+    std::string targets;
+    for (const std::string& ip : request.printers) targets += (targets.empty() ? "" : ", ") + ip;
+    log.log("========== 실행 시작 ==========");
+    log.log("대상 프린터: " + targets);
+    log.log("등록 인원: " + std::to_string(request.users.size()) + "명");
+}
+
+// The files asked for; a file that could not be written turns a finished run into a failure,
+// since a script would go on without it.
+ExitCode write_results(const RunOptions& options, const automation::RunReport& report,
+                       const common::UserList& users, ExitCode code) {
+    bool written = true;
+    if (options.report) {
+        if (auto why =
+                user_list::replace_file(common::utf8_to_path(*options.report), report_json(report, users))) {
+            say(stderr, "결과 파일을 쓰지 못했습니다: " + *options.report + " (" + *why + ")");
+            written = false;
+        }
+    }
+    if (options.receipt) {
+        if (auto why = user_list::write_receipt(common::utf8_to_path(*options.receipt),
+                                                receipt_lines(report, users))) {
+            say(stderr, "영수증 파일을 쓰지 못했습니다: " + *options.receipt + " (" + *why + ")");
+            written = false;
+        }
+    }
+    return written || code == interrupted ? code : other_failure;
+}
+
+int run(const RunOptions& options, platform::Utf8ConsoleOutput& console) {
+    auto checked = check_run(options);
+    if (auto* problem = std::get_if<std::string>(&checked)) {
+        say(stderr, *problem);
+        return bad_usage;
+    }
+    CheckedRun& run = std::get<CheckedRun>(checked);
+    if (!run.warnings.empty()) say(stderr, run.warnings);
+    PasswordRead password = read_password(options.password_stdin);
+    if (!password.password) {
+        say(stderr, password.problem);
+        return bad_usage;
+    }
+    automation::RunRequest& request = run.request;
+    request.admin_pw = std::move(*password.password);
+
+    common::UILogger log;
+    // Set before the browsers die, so that the run their end fails writes no report meanwhile.
+    std::atomic<bool> ending_at_once{false};
+    // First Ctrl+C: the run stops after the current entry, logged out. Second: at once, but the
+    // browser killed and its profile (the printer's session cookie) removed first.
+    platform::InterruptRequests interrupts([&log, &console, &ending_at_once](int count) {
+        if (count == 1) {
+            log.log("⏹ 중지 요청됨: 현재 항목을 마친 뒤 중지합니다");
+            return;
+        }
+        ending_at_once = true;
+        browser::kill_all_browsers();
+        console.restore();
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(interrupted);
+    });
+    request.stop_requested = [&interrupts] { return interrupts.stop_requested(); };
+    request.events.printer_finished = [&](std::size_t, const automation::PrinterOutcome& printer) {
+        if (printer.result != automation::PrinterResult::failed || ending_at_once) return;
+        log.log((printer.timed_out ? "❌ 타임아웃: " : "❌ 오류: ") + printer.failure);
+    };
+
+    log_start(request, log);
+    automation::RunReport report;
+    try {
+        report = automation::run_registration(request, log);
+    } catch (const std::exception& e) {
+        // A request that cannot start: no browser on this PC.
+        log.log(std::string("❌ 오류: ") + e.what());
+        say(stderr, e.what());
+        return other_failure;
+    }
+    // Ending at once: the interrupt's thread ends the program, nothing more is written.
+    while (ending_at_once) std::this_thread::sleep_for(std::chrono::seconds(1));
+    for (const automation::PrinterOutcome& printer : report.printers)
+        say(stderr, automation::printer_summary(printer));
+    return write_results(options, report, request.users, exit_code_of(report));
+}
+
+}  // namespace
+
+int run_program(const std::vector<std::string>& args) {
+    // Before the first word: the help, the prompt and the log are UTF-8.
+    platform::Utf8ConsoleOutput console;
+    try {
+        const Arguments parsed = parse_arguments(args);
+        if (const auto* problem = std::get_if<UsageProblem>(&parsed)) {
+            say(stderr, problem->text);
+            return bad_usage;
+        }
+        if (const auto* mode = std::get_if<Mode>(&parsed)) {
+            if (*mode == Mode::help) say(stdout, usage_text());
+            if (*mode == Mode::version) say(stdout, std::string("scan-addressbook-cli ") + program_version());
+            if (*mode == Mode::list_printers) return list_printers();
+            return all_registered;
+        }
+        return run(std::get<RunOptions>(parsed), console);
+    } catch (const std::exception& e) {
+        say(stderr, std::string("오류: ") + e.what());
+        return other_failure;
+    }
+}
+
+}  // namespace cli

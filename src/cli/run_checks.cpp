@@ -1,0 +1,102 @@
+#include "cli/run_checks.h"
+
+#include <filesystem>
+
+#include "cli/previous_report.h"
+#include "common/text.h"
+#include "user_list/csv_file.h"
+#include "user_list/entry_warnings.h"
+#include "user_list/run_checks.h"
+
+namespace cli {
+
+namespace {
+
+bool skipped_everywhere(const automation::RunRequest& request, std::size_t i) {
+    if (request.skip.empty()) return false;
+    for (const auto& printer : request.skip)
+        if (i >= printer.size() || !printer[i]) return false;
+    return true;
+}
+
+// Only what is sent somewhere is checked for duplicates and warned of.
+std::vector<std::size_t> sent_indexes(const automation::RunRequest& request) {
+    std::vector<std::size_t> sent;
+    for (std::size_t i = 0; i < request.users.size(); ++i)
+        if (!skipped_everywhere(request, i)) sent.push_back(i);
+    return sent;
+}
+
+std::optional<std::string> duplicate_problem(const common::UserList& users,
+                                             const std::vector<std::size_t>& sent) {
+    common::UserList sent_users;
+    for (std::size_t i : sent) sent_users.push_back(users[i]);
+    const auto duplicate = user_list::first_duplicate_email(sent_users);
+    if (!duplicate) return std::nullopt;
+    std::string numbers;
+    for (std::size_t i : duplicate->indexes)
+        numbers += (numbers.empty() ? "" : ", ") + std::to_string(sent[i] + 1);
+    return "같은 이메일이 두 번 이상 있습니다: " + duplicate->email + " (" + numbers +
+           "행)\n그래도 실행하려면 --allow-duplicates를 주세요.";
+}
+
+std::string warnings_of(const common::UserList& users, const std::vector<std::size_t>& sent) {
+    common::UserList sent_users;
+    std::vector<std::size_t> rows;
+    for (std::size_t i : sent) {
+        sent_users.push_back(users[i]);
+        rows.push_back(i + 1);
+    }
+    const auto warnings = user_list::entry_warnings(sent_users);
+    return warnings.empty() ? "" : user_list::entry_warnings_text(warnings, rows);
+}
+
+// A file to be written at the end must have its folder now: a run is not wasted on a typo.
+std::optional<std::string> folder_problem(const std::optional<std::string>& file, const char* flag) {
+    if (!file) return std::nullopt;
+    const std::filesystem::path path = common::utf8_to_path(*file);
+    std::filesystem::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error) && !std::filesystem::is_directory(path, error))
+        return std::nullopt;
+    return std::string(flag) + " 파일을 쓸 수 없습니다 (폴더가 없거나 폴더 이름입니다): " + *file;
+}
+
+}  // namespace
+
+std::variant<CheckedRun, std::string> check_run(const RunOptions& options) {
+    if (options.printers.empty()) return "프린터를 --printer IP로 하나 이상 주세요.";
+    if (!options.admin_id) return "관리자 ID를 --id ID로 주세요.";
+    if (!options.csv) return "등록할 명단을 --csv FILE로 주세요.";
+    for (const auto& [file, flag] :
+         {std::pair{options.report, "--report"}, std::pair{options.receipt, "--receipt"}})
+        if (auto problem = folder_problem(file, flag)) return *problem;
+
+    user_list::CsvRead read = user_list::read_people_csv(common::utf8_to_path(*options.csv));
+    if (!read.problem.empty())
+        return "CSV 파일을 읽지 못했습니다: " + *options.csv + " (" + read.problem + ")";
+    if (auto problem = user_list::input_problem(options.printers, *options.admin_id, read.people))
+        return *problem;
+
+    CheckedRun checked;
+    automation::RunRequest& request = checked.request;
+    request.printers = options.printers;
+    request.admin_id = *options.admin_id;
+    request.users = std::move(read.people);
+    request.headful = options.show_browser;
+    request.keep_going = options.keep_going;
+    if (options.skip_registered) {
+        auto before = read_previous_report(common::utf8_to_path(*options.skip_registered));
+        if (auto* problem = std::get_if<std::string>(&before)) return *problem;
+        request.skip =
+            skip_registered(std::get<std::vector<OnPrinter>>(before), request.printers, request.users);
+    }
+    const std::vector<std::size_t> sent = sent_indexes(request);
+    if (!options.allow_duplicates)
+        if (auto problem = duplicate_problem(request.users, sent)) return *problem;
+    checked.warnings = warnings_of(request.users, sent);
+    return checked;
+}
+
+}  // namespace cli

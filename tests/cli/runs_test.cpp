@@ -1,0 +1,162 @@
+// Whole runs of the console program against simulated printers: what it writes where, its
+// report field by field, the re-run that sends only what is missing, and the password's sources.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+#include "cli_fixture.h"
+#include "cli_process.h"
+
+namespace {
+
+using namespace cli_test;
+
+// The third name is one character longer than the printers' name field.
+const std::string people_csv =
+    "이름,이메일\n홍길동,hong@example.com\n김철수,kim@example."
+    "com\n가나다라마바사아자차카타파하가나다라마바사,"
+    "long@example.com\n";
+const std::vector<std::string> names{"홍길동", "김철수", "가나다라마바사아자차카타파하가나다라마바사"};
+
+// Every line is a log line but those that continue a message of several lines.
+void expect_log_lines_only(const std::string& out) {
+    std::istringstream lines(out);
+    std::string line;
+    const std::regex log_line(R"(\[\d\d:\d\d:\d\d\] .+)");
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_TRUE(std::regex_match(line, log_line)) << line;
+    EXPECT_EQ(out.back(), '\n');
+}
+
+void expect_no_secret(const std::string& text, const std::string& where) {
+    for (const std::string& secret : {secret_id, secret_pw})
+        EXPECT_EQ(text.find(secret), std::string::npos) << where;
+}
+
+TEST(Runs, TwoPrintersOneFailingThenOnlyWhatIsMissing) {
+    ListFolder folder(people_csv);
+    printer_sim::Simulator good(secured());
+    // The second entry's first wizard post is answered with an error page: the run there ends.
+    printer_sim::Model failing_model = secured();
+    failing_model.fail_on_submission = 1 * 4 + 1;
+    printer_sim::Simulator failing(failing_model);
+
+    const std::vector<std::string> common_args{"--printer",       good.address(), "--printer",
+                                               failing.address(), "--id",         secret_id,
+                                               "--csv",           folder.csv(),   "--password-stdin"};
+    std::vector<std::string> first_args = common_args;
+    first_args.insert(first_args.end(),
+                      {"--report", folder.file("first.json"), "--receipt", folder.file("first.csv")});
+    const auto first = run_cli({.args = first_args, .input = secret_pw + "\r\n"});
+
+    EXPECT_EQ(first.exit_code, 1) << first.err;
+    expect_log_lines_only(first.out);
+    EXPECT_EQ(stored_names(good), names);
+    EXPECT_EQ(stored_names(failing), std::vector<std::string>{names[0]});
+    EXPECT_EQ(good.state().logouts, 1);
+    EXPECT_NE(first.err.find(
+                  "다음 항목은 복합기에서 거부되거나 잘릴 수 있습니다:\n3행: 이름이 20자를 넘습니다(21자)\n"),
+              std::string::npos)
+        << first.err;
+    EXPECT_NE(first.err.find(good.address() + ": 3/3명 등록\n"), std::string::npos) << first.err;
+
+    const nlohmann::json report = read_json(folder.file("first.json"));
+    EXPECT_EQ(report["program"], "scan-addressbook-cli");
+    ASSERT_EQ(report["printers"].size(), 2u);
+    const auto& on_good = report["printers"][0];
+    EXPECT_EQ(on_good["address"], good.address());
+    EXPECT_EQ(on_good["outcome"], "completed");
+    EXPECT_EQ(on_good["failure"], "");
+    ASSERT_EQ(on_good["entries"].size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(on_good["entries"][i]["row"], i + 1);
+        EXPECT_EQ(on_good["entries"][i]["name"], names[i]);
+        EXPECT_EQ(on_good["entries"][i]["result"], "registered");
+        EXPECT_EQ(on_good["entries"][i]["message"], "");
+    }
+    EXPECT_EQ(on_good["entries"][1]["email"], "kim@example.com");
+    const auto& on_failing = report["printers"][1];
+    EXPECT_EQ(on_failing["address"], failing.address());
+    EXPECT_EQ(on_failing["outcome"], "failed");
+    const std::string failure = on_failing["failure"];
+    EXPECT_FALSE(failure.empty());
+    // The error page leaves the wizard without its next field: a time-out, whose text names the page.
+    EXPECT_NE(first.out.find("] ❌ 타임아웃: " + failure + "\n"), std::string::npos) << first.out;
+    EXPECT_NE(first.err.find(failing.address() + ": 실패 — " + failure + "\n"), std::string::npos)
+        << first.err;
+    EXPECT_EQ(on_failing["entries"][0]["result"], "registered");
+    EXPECT_EQ(on_failing["entries"][1]["result"], "failed");
+    EXPECT_EQ(on_failing["entries"][1]["message"], failure);
+    EXPECT_EQ(on_failing["entries"][2]["result"], "not_attempted");
+    const std::string receipt = read_file(folder.file("first.csv"));
+    EXPECT_TRUE(receipt.starts_with("\xEF\xBB\xBF행,이름,이메일,프린터,결과,메시지,시각\r\n")) << receipt;
+    EXPECT_NE(receipt.find("2,김철수,kim@example.com," + failing.address() + ",실패,"), std::string::npos);
+
+    // The re-run: nothing for the printer that has all, the rest for the other.
+    const int good_requests = static_cast<int>(good.state().requests.size());
+    std::vector<std::string> again_args = common_args;
+    again_args.insert(again_args.end(), {"--skip-registered", folder.file("first.json"), "--report",
+                                         folder.file("again.json")});
+    const auto again = run_cli({.args = again_args, .input = secret_pw + "\n"});
+
+    EXPECT_EQ(again.exit_code, 0) << again.err;
+    EXPECT_EQ(static_cast<int>(good.state().requests.size()), good_requests);
+    EXPECT_EQ(stored_names(good), names);
+    EXPECT_EQ(stored_names(failing), names);
+    EXPECT_EQ(failing.state().duplicates, 0);
+    const nlohmann::json again_report = read_json(folder.file("again.json"));
+    std::vector<std::string> results;
+    for (const auto& printer : again_report["printers"]) {
+        EXPECT_EQ(printer["outcome"], "completed");
+        for (const auto& entry : printer["entries"]) results.push_back(entry["result"]);
+    }
+    EXPECT_EQ(results, (std::vector<std::string>{"skipped", "skipped", "skipped", "skipped", "registered",
+                                                 "registered"}));
+    EXPECT_NE(again.err.find(good.address() + ": 3/3명 등록\n" + failing.address() + ": 3/3명 등록\n"),
+              std::string::npos)
+        << again.err;
+
+    for (const auto& [text, where] :
+         {std::pair{first.out, "first stdout"}, std::pair{first.err, "first stderr"},
+          std::pair{again.out, "again stdout"}, std::pair{again.err, "again stderr"},
+          std::pair{read_file(folder.file("first.json")), "report"}, std::pair{receipt, "receipt"},
+          std::pair{read_file(folder.file("again.json")), "second report"}})
+        expect_no_secret(text, where);
+}
+
+TEST(Runs, PasswordFromTheEnvironment) {
+    ListFolder folder("홍길동,hong@example.com\n");
+    printer_sim::Simulator printer(secured());
+    const auto run =
+        run_cli({.args = {"--printer", printer.address(), "--id", secret_id, "--csv", folder.csv()},
+                 .input = std::nullopt,
+                 .env = {{"SCAN_ADDRESSBOOK_PASSWORD", secret_pw}}});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(stored_names(printer), std::vector<std::string>{"홍길동"});
+    EXPECT_EQ(run.err, printer.address() + ": 1/1명 등록\n");
+    expect_no_secret(run.out, "stdout");
+    expect_no_secret(run.err, "stderr");
+}
+
+// Standard input wins over the environment: a script that pipes it means it.
+TEST(Runs, ARejectedPasswordFromStdinIsAnOperationFailure) {
+    ListFolder folder("홍길동,hong@example.com\n");
+    printer_sim::Simulator printer(secured());
+    const auto run = run_cli({.args = {"--printer", printer.address(), "--id", secret_id, "--csv",
+                                       folder.csv(), "--password-stdin", "--report", folder.file("r.json")},
+                              .input = "Wr0ng-Pw!틀린번호\n",
+                              .env = {{"SCAN_ADDRESSBOOK_PASSWORD", secret_pw}}});
+    EXPECT_EQ(run.exit_code, 4) << run.err;
+    EXPECT_TRUE(printer.state().entries.empty());
+    EXPECT_NE(run.err.find(printer.address() +
+                           ": 실패 — 로그인하지 못했습니다: 관리자 ID와 비밀번호를 확인하세요."),
+              std::string::npos)
+        << run.err;
+    for (const std::string& text : {run.out, run.err, read_file(folder.file("r.json"))}) {
+        expect_no_secret(text, "output");
+        EXPECT_EQ(text.find("Wr0ng-Pw!틀린번호"), std::string::npos);
+    }
+}
+
+}  // namespace
