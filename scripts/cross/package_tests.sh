@@ -161,6 +161,9 @@ wine_wait
 installed=$(unix_path_of "$(windows_env LOCALAPPDATA)\\Programs\\scan-addressbook")
 [ -f "$installed/scan-addressbook.exe" ] || fail "nothing installed in $installed"
 [ -f "$installed/uninstall.exe" ] || fail "no uninstall.exe in $installed"
+[ -f "$installed/scan-addressbook-cli.exe" ] || fail "no scan-addressbook-cli.exe in $installed"
+cli_says=$("$wine" "$installed/scan-addressbook-cli.exe" --version 2>&1 | tr -d '\r') || fail "the installed console program failed: $cli_says"
+[[ "$cli_says" == "scan-addressbook-cli "[0-9]* ]] || fail "the installed console program says: $cli_says"
 shipped=$(unzip -Z1 "$zip_file" | grep -v '/$' | sed 's|^[^/]*/||' | sort)
 present=$(cd "$installed" && find . -type f ! -name uninstall.exe | sed 's|^\./||' | sort)
 [ "$shipped" = "$present" ] || fail "the installed files differ from the zip's: $(diff <(echo "$shipped") <(echo "$present"))"
@@ -181,7 +184,7 @@ has_icon_location = 0x40
 assert struct.unpack_from("<I", data, 0x14)[0] & has_icon_location
 assert "scan-addressbook.exe".encode("utf-16-le") in data
 PY
-pass "the installer put the program, the shortcut (with the program's icon) and the uninstall entry (version, publisher, icon) in place"
+pass "the installer put the program, its console program, the shortcut (with the program's icon) and the uninstall entry (version, publisher, icon) in place"
 
 # --- the installed program, with a stand-in at Edge's place that starts and never answers
 edge_folder=$(unix_path_of "C:\\Program Files (x86)\\Microsoft\\Edge\\Application")
