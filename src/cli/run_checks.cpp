@@ -12,43 +12,11 @@ namespace cli {
 
 namespace {
 
-bool skipped_everywhere(const automation::RunRequest& request, std::size_t i) {
-    if (request.skip.empty()) return false;
-    for (const auto& printer : request.skip)
-        if (i >= printer.size() || !printer[i]) return false;
-    return true;
-}
-
 // Only what is sent somewhere is checked for duplicates and warned of.
-std::vector<std::size_t> sent_indexes(const automation::RunRequest& request) {
-    std::vector<std::size_t> sent;
-    for (std::size_t i = 0; i < request.users.size(); ++i)
-        if (!skipped_everywhere(request, i)) sent.push_back(i);
-    return sent;
-}
-
-std::optional<std::string> duplicate_problem(const common::UserList& users,
-                                             const std::vector<std::size_t>& sent) {
-    common::UserList sent_users;
-    for (std::size_t i : sent) sent_users.push_back(users[i]);
-    const auto duplicate = user_list::first_duplicate_email(sent_users);
-    if (!duplicate) return std::nullopt;
-    std::string numbers;
-    for (std::size_t i : duplicate->indexes)
-        numbers += (numbers.empty() ? "" : ", ") + std::to_string(sent[i] + 1);
-    return "같은 이메일이 두 번 이상 있습니다: " + duplicate->email + " (" + numbers +
-           "행)\n그래도 실행하려면 --allow-duplicates를 주세요.";
-}
-
-std::string warnings_of(const common::UserList& users, const std::vector<std::size_t>& sent) {
-    common::UserList sent_users;
-    std::vector<std::size_t> rows;
-    for (std::size_t i : sent) {
-        sent_users.push_back(users[i]);
-        rows.push_back(i + 1);
-    }
-    const auto warnings = user_list::entry_warnings(sent_users);
-    return warnings.empty() ? "" : user_list::entry_warnings_text(warnings, rows);
+user_list::SentEntries sent_entries_of(const automation::RunRequest& request) {
+    std::vector<std::size_t> row_numbers;
+    for (std::size_t i = 0; i < request.users.size(); ++i) row_numbers.push_back(i + 1);
+    return user_list::sent_entries(request.users, row_numbers, request.printers.size(), request.skip);
 }
 
 // A file to be written at the end must have its folder now: a run is not wasted on a typo.
@@ -92,10 +60,14 @@ std::variant<CheckedRun, std::string> check_run(const RunOptions& options) {
         request.skip =
             skip_registered(std::get<std::vector<OnPrinter>>(before), request.printers, request.users);
     }
-    const std::vector<std::size_t> sent = sent_indexes(request);
-    if (!options.allow_duplicates)
-        if (auto problem = duplicate_problem(request.users, sent)) return *problem;
-    checked.warnings = warnings_of(request.users, sent);
+    const user_list::SentEntries sent = sent_entries_of(request);
+    if (!options.allow_duplicates) {
+        if (auto duplicate = user_list::first_duplicate_email(sent.users))
+            return user_list::duplicate_email_text(*duplicate, sent.row_numbers) +
+                   "\n그래도 실행하려면 --allow-duplicates를 주세요.";
+    }
+    const auto warnings = user_list::entry_warnings(sent.users);
+    if (!warnings.empty()) checked.warnings = user_list::entry_warnings_text(warnings, sent.row_numbers);
     return checked;
 }
 

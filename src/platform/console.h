@@ -1,5 +1,11 @@
 #pragma once
 
+#ifdef _WIN32
+#include <optional>
+
+#include "platform/console_code_page.h"
+#endif
+
 namespace platform {
 
 // Where standard output goes for a windowed program. On Windows such a program has no console of
@@ -11,9 +17,10 @@ class ParentConsole {
 public:
 #ifdef _WIN32
     ParentConsole();
-    ~ParentConsole() { restore(); }
     // Gives the code page back now, for an end that runs no destructors; idempotent.
-    void restore();
+    void restore() {
+        if (utf8_) utf8_->restore();
+    }
 #else
     ParentConsole() = default;
     void restore() {}
@@ -22,7 +29,7 @@ public:
     ParentConsole& operator=(const ParentConsole&) = delete;
 #ifdef _WIN32
 private:
-    unsigned previous_code_page_ = 0;  // 0: nothing to give back
+    std::optional<Utf8ConsoleOutput> utf8_;  // once attached to the console
 #endif
 };
 

@@ -2,9 +2,9 @@
 
 namespace platform {
 
-// For a console program (console_win.cpp on Windows): while this lives, the console it runs in shows output as UTF-8 (on
-// Windows its output code page is set to UTF-8, and given back at the end, since the console is
-// the shell's too). Elsewhere a terminal takes UTF-8 as it is.
+// While this lives, the console the program writes to shows output as UTF-8 (on Windows its output
+// code page is set to UTF-8, and given back at the end, since the console is the shell's too).
+// Elsewhere a terminal takes UTF-8 as it is. Implemented in console_win.cpp.
 class Utf8ConsoleOutput {
 public:
 #ifdef _WIN32

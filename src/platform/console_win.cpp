@@ -17,15 +17,6 @@ bool redirected(DWORD std_handle) {
     return type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE;
 }
 
-// The console's own output code page again, once what we wrote in UTF-8 is out.
-void give_back_code_page(unsigned& previous) {
-    if (previous == 0) return;
-    std::fflush(stdout);
-    std::fflush(stderr);
-    SetConsoleOutputCP(previous);
-    previous = 0;
-}
-
 }  // namespace
 
 ParentConsole::ParentConsole() {
@@ -34,13 +25,10 @@ ParentConsole::ParentConsole() {
     if (out_redirected && err_redirected) return;
     if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
     // The log is UTF-8; the console shows it as such only when told.
-    previous_code_page_ = GetConsoleOutputCP();
-    SetConsoleOutputCP(CP_UTF8);
+    utf8_.emplace();
     if (!out_redirected) (void)std::freopen("CONOUT$", "w", stdout);
     if (!err_redirected) (void)std::freopen("CONOUT$", "w", stderr);
 }
-
-void ParentConsole::restore() { give_back_code_page(previous_code_page_); }
 
 Utf8ConsoleOutput::Utf8ConsoleOutput() {
     const UINT current = GetConsoleOutputCP();
@@ -49,6 +37,13 @@ Utf8ConsoleOutput::Utf8ConsoleOutput() {
     if (SetConsoleOutputCP(CP_UTF8)) previous_code_page_ = current;
 }
 
-void Utf8ConsoleOutput::restore() { give_back_code_page(previous_code_page_); }
+void Utf8ConsoleOutput::restore() {
+    if (previous_code_page_ == 0) return;
+    // Once what we wrote in UTF-8 is out.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    SetConsoleOutputCP(previous_code_page_);
+    previous_code_page_ = 0;
+}
 
 }  // namespace platform

@@ -204,48 +204,31 @@ bool App::choose_rows_to_send(RunInput& in) {
 
 namespace {
 
-// What is sent somewhere, and the index in App::rows of each: only that counts for the questions.
-struct SentRows {
-    common::UserList users;
-    std::vector<std::size_t> rows;
-};
-
-SentRows sent_rows_of(const RunInput& in) {
-    SentRows sent;
-    for (std::size_t i = 0; i < in.users.size(); ++i) {
-        bool skipped_everywhere = !in.printers.empty();
-        for (std::size_t p = 0; p < in.printers.size(); ++p)
-            skipped_everywhere = skipped_everywhere && in.skips(p, i);
-        if (skipped_everywhere) continue;
-        sent.users.push_back(in.users[i]);
-        sent.rows.push_back(in.rows[i]);
-    }
-    return sent;
+// What is sent somewhere, with the row numbers the user sees: only that counts for the questions.
+user_list::SentEntries sent_entries_of(const RunInput& in) {
+    std::vector<std::size_t> row_numbers;
+    for (std::size_t row : in.rows) row_numbers.push_back(row + 1);
+    return user_list::sent_entries(in.users, row_numbers, in.printers.size(), in.skip);
 }
 
 }  // namespace
 
 bool App::accept_entry_warnings(const RunInput& in) {
-    const SentRows sent = sent_rows_of(in);
+    const user_list::SentEntries sent = sent_entries_of(in);
     const std::vector<user_list::EntryWarning> warnings = user_list::entry_warnings(sent.users);
     if (warnings.empty()) return true;
-    std::vector<std::size_t> row_numbers;
-    for (std::size_t row : sent.rows) row_numbers.push_back(row + 1);
-    const std::string text = user_list::entry_warnings_text(warnings, row_numbers) + "\n그래도 실행할까요?";
+    const std::string text =
+        user_list::entry_warnings_text(warnings, sent.row_numbers) + "\n그래도 실행할까요?";
     // The printer may refuse or cut them: sending them anyway is a choice, not Enter's.
     return ask("확인", text, {"예", "아니요"}, "아니요") == "예";
 }
 
 bool App::accept_duplicate_emails(const RunInput& in) {
-    const SentRows sent = sent_rows_of(in);
-    const std::vector<std::size_t>& sent_rows = sent.rows;
+    const user_list::SentEntries sent = sent_entries_of(in);
     const std::optional<user_list::DuplicateEmail> duplicate = user_list::first_duplicate_email(sent.users);
     if (!duplicate) return true;
-    std::string numbers;
-    for (std::size_t i : duplicate->indexes)
-        numbers += (numbers.empty() ? "" : ", ") + std::to_string(sent_rows[i] + 1);
     const std::string text =
-        "같은 이메일이 두 번 이상 있습니다: " + duplicate->email + " (" + numbers + "행)\n그래도 실행할까요?";
+        user_list::duplicate_email_text(*duplicate, sent.row_numbers) + "\n그래도 실행할까요?";
     // A duplicate is more often a slip than a wish: Enter does not send it.
     return ask("확인", text, {"예", "아니요"}, "아니요") == "예";
 }

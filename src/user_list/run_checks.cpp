@@ -98,4 +98,29 @@ std::optional<DuplicateEmail> first_duplicate_email(const common::UserList& user
     return std::nullopt;
 }
 
+std::string duplicate_email_text(const DuplicateEmail& duplicate,
+                                 const std::vector<std::size_t>& row_numbers) {
+    std::string numbers;
+    for (std::size_t i : duplicate.indexes)
+        numbers += (numbers.empty() ? "" : ", ") + std::to_string(row_numbers[i]);
+    return "같은 이메일이 두 번 이상 있습니다: " + duplicate.email + " (" + numbers + "행)";
+}
+
+SentEntries sent_entries(const common::UserList& users, const std::vector<std::size_t>& row_numbers,
+                         std::size_t printers, const std::vector<std::vector<bool>>& skip) {
+    const auto skipped_on = [&](std::size_t p, std::size_t i) {
+        return p < skip.size() && i < skip[p].size() && skip[p][i];
+    };
+    SentEntries sent;
+    for (std::size_t i = 0; i < users.size(); ++i) {
+        bool skipped_everywhere = printers > 0;
+        for (std::size_t p = 0; p < printers && skipped_everywhere; ++p)
+            skipped_everywhere = skipped_on(p, i);
+        if (skipped_everywhere) continue;
+        sent.users.push_back(users[i]);
+        sent.row_numbers.push_back(row_numbers[i]);
+    }
+    return sent;
+}
+
 }  // namespace user_list

@@ -25,4 +25,19 @@ struct DuplicateEmail {
 // Latin-1, Greek, Cyrillic and the full-width Latin letters a Korean input method types.
 std::optional<DuplicateEmail> first_duplicate_email(const common::UserList& users);
 
+// "같은 이메일이 두 번 이상 있습니다: {email} ({n}, {m}행)"; `row_numbers[index]` is the row the user sees.
+std::string duplicate_email_text(const DuplicateEmail& duplicate,
+                                 const std::vector<std::size_t>& row_numbers);
+
+// What a run sends to at least one of its printers: only that is asked or warned about.
+struct SentEntries {
+    common::UserList users;
+    std::vector<std::size_t> row_numbers;  // the row the user sees for each
+};
+
+// The entries of `users` (seen as `row_numbers`) that are not skipped on every one of `printers`
+// printers, by skip[p][i] (short or empty: not skipped).
+SentEntries sent_entries(const common::UserList& users, const std::vector<std::size_t>& row_numbers,
+                         std::size_t printers, const std::vector<std::vector<bool>>& skip);
+
 }  // namespace user_list
