@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "browser/errors.h"
+#include "common/secrets.h"
 #include "common/text.h"
 
 namespace automation {
@@ -24,7 +25,9 @@ RunBrowser open_run_browser(browser::Driver& driver, const std::vector<SystemBro
         log.log("시스템 브라우저 사용: " + chosen.kind + " (" + common::path_to_utf8(chosen.path) + ")");
         std::optional<browser::Browser> launched;
         try {
-            launched = driver.launch({.executable = chosen.path, .headless = !headful});
+            launched = driver.launch({.executable = chosen.path,
+                                      .headless = !headful,
+                                      .withheld_environment = {common::password_variable}});
             browser::BrowserContext context = launched->new_context();
             browser::Page page = context.new_page();
             return {*launched, context, page};

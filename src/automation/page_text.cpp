@@ -1,6 +1,7 @@
 #include "automation/page_text.h"
 
 #include "browser/errors.h"
+#include "common/outside_text.h"
 
 namespace automation {
 
@@ -20,7 +21,7 @@ constexpr const char* visible_text_js = R"JS((el, limit) => {
 std::string visible_text(const browser::Locator& root, int timeout_ms) {
     try {
         const auto text = root.evaluate(visible_text_js, visible_text_limit, {.timeout_ms = timeout_ms});
-        return text.is_string() ? text.get<std::string>() : std::string();
+        return text.is_string() ? common::outside_text(text.get<std::string>()) : std::string();
     } catch (const browser::Error&) {
         // Not there in time, or the browser has gone: the failure it explains goes on without it.
         return {};

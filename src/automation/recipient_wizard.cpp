@@ -9,6 +9,7 @@
 
 #include "automation/fallback.h"
 #include "automation/printer_navigation.h"
+#include "common/outside_text.h"
 #include "common/text.h"
 
 namespace automation {
@@ -54,7 +55,7 @@ std::string format_input_record(const nlohmann::json& fields) {
         if (i) out += ", ";
         const std::string value =
             i < fields.size() && fields[i].is_string() ? fields[i].get<std::string>() : "";
-        out += std::string("'") + input_record_keys[i] + "': '" + value + "'";
+        out += std::string("'") + input_record_keys[i] + "': '" + common::outside_text(value) + "'";
     }
     return out + "}";
 }
@@ -143,14 +144,16 @@ void fail_if_too_long(const browser::Locator& field, const std::string& value, c
     if (max < 0 || length <= max) return;
     if (work_frame) dump_inputs(*work_frame, log);
     throw std::runtime_error(label + " 값이 복합기 입력 칸의 최대 길이(" + std::to_string(max) +
-                             "자)보다 깁니다(" + std::to_string(length) + "자): '" + value + "'");
+                             "자)보다 깁니다(" + std::to_string(length) + "자): '" +
+                             common::outside_text(value) + "'");
 }
 
 }  // namespace
 
 void add_email_recipient(const browser::FrameLocator& work_frame, common::UILogger& log,
                          const std::string& entry_name, const std::string& email, bool* confirm_clicked) {
-    log.log("등록 시작: 이름='" + entry_name + "', 이메일='" + email + "'");
+    log.log("등록 시작: 이름='" + common::outside_text(entry_name) + "', 이메일='" +
+            common::outside_text(email) + "'");
     safe_click(work_frame.get_by_role("link", "사용자 추가"), log, "사용자 추가", true, wizard_click_ms);
 
     robust_check_email_recipient(work_frame, log);
@@ -230,9 +233,11 @@ void fill_and_verify(const browser::Locator& locator, const std::string& value, 
     if (!try_step([&] { current = locator.input_value(); })) current.clear();
     // Blank counts as empty: an empty value, or one the field turned into spaces, never passes.
     if (common::trim(current).empty() || common::trim(current) != common::trim(value)) {
-        log.log("❌ " + label + " 입력 검증 실패. 현재값='" + current + "' 기대값='" + value + "'");
+        const std::string shown = common::outside_text(current);
+        log.log("❌ " + label + " 입력 검증 실패. 현재값='" + shown + "' 기대값='" +
+                common::outside_text(value) + "'");
         if (work_frame) dump_inputs(*work_frame, log);
-        throw std::runtime_error(label + " 입력 실패(값이 비었거나 다름). 현재값='" + current + "'");
+        throw std::runtime_error(label + " 입력 실패(값이 비었거나 다름). 현재값='" + shown + "'");
     }
     log.log("✅ " + label + " 입력 검증 OK");
 }

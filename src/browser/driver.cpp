@@ -39,6 +39,9 @@ BrowserContext Browser::new_context() {
     auto created = process_->call("Target.createBrowserContext", {{"disposeOnDetach", true}});
     auto state = std::make_shared<detail::ContextState>();
     state->id = created.value("browserContextId", std::string());
+    // Said, not left to the browser's default: a Windows browser saves to Downloads unasked, and
+    // nothing a printer's page offers is ever to be saved.
+    process_->call("Browser.setDownloadBehavior", {{"behavior", "deny"}, {"browserContextId", state->id}});
     return BrowserContext(process_, state);
 }
 

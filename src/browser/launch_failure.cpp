@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "common/outside_text.h"
+
 namespace browser {
 
 namespace {
@@ -32,7 +34,9 @@ std::string exit_reason(std::optional<int> exit_status, bool elevated, const std
 std::string launch_failure_text(const std::string& browser, const std::string& reason,
                                 const std::string& last_lines) {
     std::string text = "브라우저를 시작하지 못했습니다: " + browser + "\n" + reason;
-    if (!last_lines.empty()) text += "\n브라우저가 마지막으로 남긴 출력:\n" + last_lines;
+    if (!last_lines.empty())
+        text += "\n브라우저가 마지막으로 남긴 출력:\n" +
+                common::outside_text(last_lines, common::LineBreaks::keep);
     return text;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace browser {
 
@@ -28,6 +30,8 @@ struct TimeoutOptions {
 struct LaunchOptions {
     std::filesystem::path executable;
     bool headless = true;
+    // Variables of this program's environment the browser (and all it starts) is not given.
+    std::vector<std::string> withheld_environment{};
 };
 
 }  // namespace browser

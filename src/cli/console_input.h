@@ -20,4 +20,7 @@ std::optional<std::string> read_hidden_line(const std::string& prompt);
 // An environment variable's value as UTF-8; nullopt when it is not set.
 std::optional<std::string> environment_variable(const char* name);
 
+// Takes the variable out of this program's environment (and so out of every program it starts).
+void remove_environment_variable(const char* name);
+
 }  // namespace cli

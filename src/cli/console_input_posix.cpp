@@ -54,4 +54,12 @@ std::optional<std::string> environment_variable(const char* name) {
     return std::nullopt;
 }
 
+void remove_environment_variable(const char* name) {
+    // The value's bytes first: unsetenv drops the entry but leaves the string where it was.
+    if (char* value = std::getenv(name)) {
+        for (volatile char* c = value; *c != '\0'; ++c) *c = '\0';
+    }
+    unsetenv(name);
+}
+
 }  // namespace cli

@@ -64,4 +64,11 @@ std::optional<std::string> environment_variable(const char* name) {
     return platform::win::narrow(value);
 }
 
+void remove_environment_variable(const char* name) {
+    const std::wstring wide = platform::win::widen(name);
+    // The C runtime's copy and the process's block, which CreateProcess hands on, are two.
+    _wputenv_s(wide.c_str(), L"");
+    SetEnvironmentVariableW(wide.c_str(), nullptr);
+}
+
 }  // namespace cli

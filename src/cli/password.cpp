@@ -3,10 +3,15 @@
 #include <cstdio>
 
 #include "cli/console_input.h"
+#include "common/secrets.h"
 
 namespace cli {
 
-PasswordRead read_password(bool from_stdin) {
+namespace {
+
+using common::password_variable;
+
+PasswordRead password_from(bool from_stdin) {
     if (from_stdin) {
         // Bytes as they come: the password is whatever the script wrote. An empty input is an
         // empty password, as an empty field is in the window.
@@ -22,6 +27,14 @@ PasswordRead read_password(bool from_stdin) {
                     std::string(password_variable) + "에 넣으세요."};
     if (auto typed = read_hidden_line("관리자 PW: ")) return {std::move(typed), {}};
     return {std::nullopt, "콘솔에서 비밀번호를 읽지 못했습니다."};
+}
+
+}  // namespace
+
+PasswordRead read_password(bool from_stdin) {
+    PasswordRead read = password_from(from_stdin);
+    remove_environment_variable(password_variable);
+    return read;
 }
 
 }  // namespace cli

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -16,26 +17,33 @@
 #include "cli/report_json.h"
 #include "cli/run_checks.h"
 #include "cli/version.h"
+#include "common/outside_text.h"
+#include "common/secrets.h"
 #include "common/text.h"
 #include "common/ui_logger.h"
 #include "platform/console_code_page.h"
 #include "platform/interrupts.h"
 #include "platform/printer_discovery.h"
-#include "user_list/file_writing.h"
+#include "platform/replace_file.h"
+#include "user_list/printer_address.h"
 #include "user_list/receipt.h"
 
 namespace cli {
 
 namespace {
 
-void say(std::FILE* to, const std::string& text) {
+void say(std::FILE* to, const std::string& raw) {
+    const std::string text = common::outside_text(raw, common::LineBreaks::keep);
     std::fputs(text.c_str(), to);
     if (!text.empty() && text.back() != '\n') std::fputc('\n', to);
     std::fflush(to);
 }
 
 int list_printers() {
-    for (const std::string& ip : platform::get_installed_printer_ips()) say(stdout, ip);
+    const user_list::PortAddresses ports =
+        user_list::sort_port_addresses(platform::get_installed_printer_ips());
+    for (const std::string& ip : ports.usable) say(stdout, ip);
+    for (const auto& skipped : ports.skipped) say(stderr, user_list::skipped_port_text(skipped));
     return all_registered;
 }
 
@@ -48,18 +56,21 @@ void log_start(const automation::RunRequest& request, common::UILogger& log) {
 }
 
 // The files asked for; a file that could not be written turns a finished run into a failure,
-// since a script would go on without it.
+// since a script would go on without it. Each is written under `writing`, which a second Ctrl+C
+// waits for: a rename is not cut off halfway.
 ExitCode write_results(const RunOptions& options, const automation::RunReport& report,
-                       const common::UserList& users, ExitCode code) {
+                       const common::UserList& users, ExitCode code, std::mutex& writing) {
     bool written = true;
     if (options.report) {
+        std::lock_guard hold(writing);
         if (auto why =
-                user_list::replace_file(common::utf8_to_path(*options.report), report_json(report, users))) {
+                platform::replace_file(common::utf8_to_path(*options.report), report_json(report, users))) {
             say(stderr, "결과 파일을 쓰지 못했습니다: " + *options.report + " (" + *why + ")");
             written = false;
         }
     }
     if (options.receipt) {
+        std::lock_guard hold(writing);
         if (auto why = user_list::write_receipt(common::utf8_to_path(*options.receipt),
                                                 receipt_lines(report, users))) {
             say(stderr, "영수증 파일을 쓰지 못했습니다: " + *options.receipt + " (" + *why + ")");
@@ -83,20 +94,25 @@ int run(const RunOptions& options, platform::Utf8ConsoleOutput& console) {
         return bad_usage;
     }
     automation::RunRequest& request = run.request;
-    request.admin_pw = std::move(*password.password);
+    // Copied, then wiped: a moved short string leaves its characters where they were.
+    request.admin_pw = *password.password;
+    common::wipe(*password.password);
 
     common::UILogger log;
-    // Set before the browsers die, so that the run their end fails writes no report meanwhile.
+    // Set before the browsers die: the failures their end causes are no outcome to report.
     std::atomic<bool> ending_at_once{false};
+    std::mutex writing;
     // First Ctrl+C: the run stops after the current entry, logged out. Second: at once, but the
-    // browser killed and its profile (the printer's session cookie) removed first.
-    platform::InterruptRequests interrupts([&log, &console, &ending_at_once](int count) {
+    // browser killed and its profile (the printer's session cookie) removed first, and a result
+    // file being written renamed into place.
+    platform::InterruptRequests interrupts([&log, &console, &ending_at_once, &writing](int count) {
         if (count == 1) {
             log.log("⏹ 중지 요청됨: 현재 항목을 마친 뒤 중지합니다");
             return;
         }
         ending_at_once = true;
         browser::kill_all_browsers();
+        writing.lock();
         console.restore();
         std::fflush(stdout);
         std::fflush(stderr);
@@ -112,7 +128,9 @@ int run(const RunOptions& options, platform::Utf8ConsoleOutput& console) {
     automation::RunReport report;
     try {
         report = automation::run_registration(request, log);
+        common::wipe(request.admin_pw);
     } catch (const std::exception& e) {
+        common::wipe(request.admin_pw);
         // A request that cannot start: no browser on this PC.
         log.log(std::string("❌ 오류: ") + e.what());
         say(stderr, e.what());
@@ -122,7 +140,7 @@ int run(const RunOptions& options, platform::Utf8ConsoleOutput& console) {
     while (ending_at_once) std::this_thread::sleep_for(std::chrono::seconds(1));
     for (const automation::PrinterOutcome& printer : report.printers)
         say(stderr, automation::printer_summary(printer));
-    return write_results(options, report, request.users, exit_code_of(report));
+    return write_results(options, report, request.users, exit_code_of(report), writing);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "cli/previous_report.h"
 #include "common/text.h"
+#include "platform/same_file.h"
 #include "user_list/csv_file.h"
 #include "user_list/entry_warnings.h"
 #include "user_list/run_checks.h"
@@ -31,6 +32,34 @@ std::optional<std::string> folder_problem(const std::optional<std::string>& file
     return std::string(flag) + " 파일을 쓸 수 없습니다 (폴더가 없거나 폴더 이름입니다): " + *file;
 }
 
+// A result file written over an input of the same run would destroy it; the report may replace
+// the report --skip-registered read, which is what resuming from it means.
+std::optional<std::string> overwrite_problem(const RunOptions& options) {
+    struct File {
+        const std::optional<std::string>& path;
+        const char* flag;
+    };
+    const File outputs[] = {{options.report, "--report"}, {options.receipt, "--receipt"}};
+    const File inputs[] = {{options.csv, "--csv"}, {options.skip_registered, "--skip-registered"}};
+    const auto same = [](const File& a, const File& b) {
+        return a.path && b.path &&
+               platform::same_file(common::utf8_to_path(*a.path), common::utf8_to_path(*b.path));
+    };
+    for (const File& output : outputs) {
+        for (const File& input : inputs) {
+            if (&input == &inputs[1] && &output == &outputs[0]) continue;
+            if (same(output, input))
+                return std::string(output.flag) + " 파일이 " + input.flag +
+                       " 파일과 같습니다: " + *output.path +
+                       "\n입력 파일을 덮어쓰지 않도록 다른 파일 이름을 주세요.";
+        }
+    }
+    if (same(outputs[0], outputs[1]))
+        return "--report와 --receipt가 같은 파일입니다: " + *options.receipt +
+               "\n서로 다른 파일 이름을 주세요.";
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::variant<CheckedRun, std::string> check_run(const RunOptions& options) {
@@ -40,6 +69,7 @@ std::variant<CheckedRun, std::string> check_run(const RunOptions& options) {
     for (const auto& [file, flag] :
          {std::pair{options.report, "--report"}, std::pair{options.receipt, "--receipt"}})
         if (auto problem = folder_problem(file, flag)) return *problem;
+    if (auto problem = overwrite_problem(options)) return *problem;
 
     user_list::CsvRead read = user_list::read_people_csv(common::utf8_to_path(*options.csv));
     if (!read.problem.empty())

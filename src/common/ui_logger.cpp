@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/local_time.h"
+#include "common/outside_text.h"
 
 namespace common {
 
@@ -18,7 +19,8 @@ std::string format_log_line(const std::string& msg) {
 UILogger::UILogger(Pane t) : t_(std::move(t)) {}
 
 void UILogger::log(const std::string& msg) {
-    const std::string line = format_log_line(msg);
+    // The last guard before a terminal: whatever outside text a message carries unfiltered.
+    const std::string line = format_log_line(outside_text(msg, LineBreaks::keep));
     // Raw bytes: the text is already UTF-8 and must not pass through a locale conversion.
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);

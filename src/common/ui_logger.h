@@ -13,7 +13,8 @@ public:
 
     explicit UILogger(Pane t = nullptr);
 
-    // Writes "[HH:MM:SS] msg" (local time) to stdout, UTF-8 and flushed, then to the pane.
+    // Writes "[HH:MM:SS] msg" (local time) to stdout, UTF-8 and flushed, then to the pane; control
+    // and bidi characters and invalid UTF-8 in `msg` as outside_text shows them.
     // A failing pane is never the caller's problem: its errors are swallowed.
     void log(const std::string& msg);
 

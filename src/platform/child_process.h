@@ -64,8 +64,11 @@ struct DevToolsProcess {
 // its fd 4 on POSIX; on Windows the two inherited handles are named by an added
 // `--remote-debugging-io-pipes=<read>,<write>` argument. Its standard input and output are the
 // null device; its standard error is a pipe that `error_output` drains. It is killed when this
-// process ends. Throws std::system_error when the program cannot be started.
+// process ends. It runs in a process group of its own, so that a console's Ctrl+C reaches this
+// program alone, and its environment is this one's without the variables `withheld_environment`
+// names. Throws std::system_error when the program cannot be started.
 DevToolsProcess start_with_devtools_pipes(const std::filesystem::path& program,
-                                          const std::vector<std::string>& args);
+                                          const std::vector<std::string>& args,
+                                          const std::vector<std::string>& withheld_environment = {});
 
 }  // namespace platform

@@ -5,12 +5,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
 
 #include "platform/child_process.h"
+
+extern char** environ;
 
 namespace platform {
 
@@ -32,9 +36,12 @@ void close_descriptors(int first, unsigned last, int limit) {
 
 // Only async-signal-safe calls between fork and exec. `fd_limit` bounds the descriptors to close
 // where the kernel cannot close a range.
-[[noreturn]] void exec_child(const std::string& program, char* const argv[], int to_child_read,
-                             int from_child_write, int error_write, int report_fd, pid_t parent,
-                             int fd_limit) {
+[[noreturn]] void exec_child(const std::string& program, char* const argv[], char* const envp[],
+                             int to_child_read, int from_child_write, int error_write, int report_fd,
+                             pid_t parent, int fd_limit) {
+    // A group of its own: a terminal's Ctrl+C goes to its foreground group, and the program
+    // decides what an interrupt does to a run (its entry finished, logged out), not the browser.
+    setpgid(0, 0);
     // The browser must not outlive us. The signal follows the forking thread, which is the
     // caller's thread: the driver lives on it for the browser's whole life.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -60,7 +67,7 @@ void close_descriptors(int first, unsigned last, int limit) {
     // the process that started us left open. The report pipe closes by itself at exec.
     close_descriptors(5, static_cast<unsigned>(report_fd) - 1, fd_limit);
     close_descriptors(report_fd + 1, ~0U, fd_limit);
-    execv(program.c_str(), argv);
+    execve(program.c_str(), argv, envp);
     int err = errno;
     (void)!write(report_fd, &err, sizeof err);
     _exit(127);
@@ -128,8 +135,24 @@ void ChildProcess::kill() {
     wait();
 }
 
+// This process's environment without the variables named in `withheld`.
+std::vector<char*> environment_without(const std::vector<std::string>& withheld) {
+    std::vector<char*> kept;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view variable(*entry);
+        const bool drop = std::any_of(withheld.begin(), withheld.end(), [&](const std::string& name) {
+            return variable.size() > name.size() && variable.starts_with(name) &&
+                   variable[name.size()] == '=';
+        });
+        if (!drop) kept.push_back(*entry);
+    }
+    kept.push_back(nullptr);
+    return kept;
+}
+
 DevToolsProcess start_with_devtools_pipes(const std::filesystem::path& program,
-                                          const std::vector<std::string>& args) {
+                                          const std::vector<std::string>& args,
+                                          const std::vector<std::string>& withheld_environment) {
     Pipe to_child = make_pipe();
     Pipe from_child = make_pipe();
     Pipe error_output = make_pipe();
@@ -143,6 +166,8 @@ DevToolsProcess start_with_devtools_pipes(const std::filesystem::path& program,
     std::vector<char*> argv;
     for (auto& s : storage) argv.push_back(s.data());
     argv.push_back(nullptr);
+    // Made before the fork: the child may only make async-signal-safe calls.
+    const std::vector<char*> envp = environment_without(withheld_environment);
 
     const pid_t parent = getpid();
     const long open_max = sysconf(_SC_OPEN_MAX);
@@ -150,9 +175,11 @@ DevToolsProcess start_with_devtools_pipes(const std::filesystem::path& program,
     const pid_t pid = fork();
     if (pid < 0) throw std::system_error(errno, std::generic_category(), "fork");
     if (pid == 0) {
-        exec_child(exe, argv.data(), to_child.read.native(), from_child.write.native(),
+        exec_child(exe, argv.data(), envp.data(), to_child.read.native(), from_child.write.native(),
                    error_output.write.native(), report.write.native(), parent, fd_limit);
     }
+    // Also here, so that the group exists before anything signals it, whichever runs first.
+    setpgid(pid, pid);
 
     ChildProcess child(pid);
     report.write.close();

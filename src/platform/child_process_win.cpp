@@ -102,7 +102,8 @@ void ChildProcess::kill() {
 }
 
 DevToolsProcess start_with_devtools_pipes(const std::filesystem::path& program,
-                                          const std::vector<std::string>& args) {
+                                          const std::vector<std::string>& args,
+                                          const std::vector<std::string>& withheld_environment) {
     Pipe to_child = make_pipe();
     Pipe from_child = make_pipe();
     win::set_inheritable(to_child.read.native());
@@ -122,7 +123,9 @@ DevToolsProcess start_with_devtools_pipes(const std::filesystem::path& program,
                               .std_output = nul.get(),
                               .std_error = error_output.write.native(),
                               .inherit = {to_child.read.native(), from_child.write.native()},
-                              .flags = CREATE_SUSPENDED};
+                              // A console's Ctrl+C is the program's to answer, never the browser's.
+                              .flags = CREATE_SUSPENDED | CREATE_NEW_PROCESS_GROUP,
+                              .withheld_environment = withheld_environment};
     win::Spawned spawned = win::spawn(request);
     // Suspended until it is in the job, so nothing it starts can escape it.
     if (!AssignProcessToJobObject(job.get(), spawned.process.get())) {

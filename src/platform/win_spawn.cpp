@@ -1,6 +1,8 @@
 #include "platform/win_spawn.h"
 
 #include <algorithm>
+#include <cwchar>
+#include <string_view>
 
 #include "platform/command_line.h"
 #include "platform/win_text.h"
@@ -46,6 +48,35 @@ std::vector<HANDLE> handles_of(const SpawnRequest& r) {
     return unique;
 }
 
+bool names_variable(std::wstring_view entry, const std::wstring& name) {
+    return entry.size() > name.size() && entry[name.size()] == L'=' &&
+           CompareStringOrdinal(entry.data(), static_cast<int>(name.size()), name.data(),
+                                static_cast<int>(name.size()), TRUE) == CSTR_EQUAL;
+}
+
+// This process's environment block without the withheld variables; empty when none are withheld
+// (the child then inherits the block as it is).
+std::wstring environment_without(const std::vector<std::string>& withheld) {
+    if (withheld.empty()) return {};
+    std::vector<std::wstring> names;
+    for (const std::string& name : withheld) names.push_back(widen(name));
+    wchar_t* block = GetEnvironmentStringsW();
+    if (block == nullptr) throw last_error("environment");
+    std::wstring kept;
+    for (const wchar_t* entry = block; *entry != L'\0'; entry += std::wcslen(entry) + 1) {
+        const std::wstring_view variable(entry);
+        if (std::any_of(names.begin(), names.end(),
+                        [&](const std::wstring& n) { return names_variable(variable, n); }))
+            continue;
+        kept.append(variable);
+        kept.push_back(L'\0');
+    }
+    FreeEnvironmentStringsW(block);
+    kept.push_back(L'\0');
+    if (kept.size() == 1) kept.push_back(L'\0');  // an empty block still ends in two NULs
+    return kept;
+}
+
 }  // namespace
 
 Spawned spawn(const SpawnRequest& request) {
@@ -62,11 +93,14 @@ Spawned spawn(const SpawnRequest& request) {
 
     const std::wstring application = request.program.native();
     std::wstring command_line = widen(windows_command_line(narrow_path(request.program), request.args));
+    std::wstring environment = environment_without(request.withheld_environment);
     PROCESS_INFORMATION info{};
     // CREATE_NO_WINDOW: a console program started from the window must not flash a console up.
-    const DWORD flags = EXTENDED_STARTUPINFO_PRESENT | CREATE_NO_WINDOW | request.flags;
-    if (!CreateProcessW(application.c_str(), command_line.data(), nullptr, nullptr, TRUE, flags, nullptr,
-                        nullptr, &startup.StartupInfo, &info)) {
+    const DWORD flags =
+        EXTENDED_STARTUPINFO_PRESENT | CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT | request.flags;
+    if (!CreateProcessW(application.c_str(), command_line.data(), nullptr, nullptr, TRUE, flags,
+                        environment.empty() ? nullptr : environment.data(), nullptr, &startup.StartupInfo,
+                        &info)) {
         throw last_error("cannot start " + narrow_path(request.program));
     }
     return Spawned{UniqueHandle(info.hProcess), UniqueHandle(info.hThread), info.dwProcessId};

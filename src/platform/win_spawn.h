@@ -22,6 +22,8 @@ struct SpawnRequest {
     HANDLE std_error = nullptr;
     std::vector<HANDLE> inherit;  // further inheritable handles the child gets
     DWORD flags = 0;              // added creation flags, e.g. CREATE_SUSPENDED
+    // Variables of this process's environment the child is not given (names, any letter case).
+    std::vector<std::string> withheld_environment{};
 };
 
 struct Spawned {

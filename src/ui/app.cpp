@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/outside_text.h"
 #include "common/text.h"
 #include "platform/printer_discovery.h"
 #include "ui/app_icon.h"
@@ -26,6 +27,7 @@
 #include "ui/star_password_style.h"
 #include "ui/text_entry.h"
 #include "ui/widget_names.h"
+#include "user_list/printer_address.h"
 
 namespace ui {
 
@@ -251,7 +253,10 @@ QWidget* App::build_bottom_bar() {
 }
 
 void App::refresh_ips() {
-    std::vector<std::string> ips = seams_.discover_printers();
+    // A port's address that would not be taken typed is not offered either.
+    const user_list::PortAddresses ports = user_list::sort_port_addresses(seams_.discover_printers());
+    for (const auto& skipped : ports.skipped) logger.log(user_list::skipped_port_text(skipped));
+    std::vector<std::string> ips = ports.usable;
     if (ips.empty()) ips.emplace_back(fallback_printer_ip);
 
     const QStringList chosen = chosen_printers();
@@ -373,26 +378,41 @@ void App::commit_text_input() {
     }
 }
 
+namespace {
+
+// A box's words come from runs and printers: shown as the characters they are, never as markup.
+QString shown(const std::string& text) {
+    return QString::fromStdString(common::outside_text(text, common::LineBreaks::keep));
+}
+
+void show_box(QWidget* parent, QMessageBox::Icon icon, const std::string& title, const std::string& text) {
+    QMessageBox box(icon, shown(title), shown(text), QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+}  // namespace
+
 void App::show_error(const std::string& title, const std::string& text) {
     if (seams_.show_error) return seams_.show_error(title, text);
-    QMessageBox::critical(this, QString::fromStdString(title), QString::fromStdString(text));
+    show_box(this, QMessageBox::Critical, title, text);
 }
 
 void App::show_warning(const std::string& title, const std::string& text) {
     if (seams_.show_warning) return seams_.show_warning(title, text);
-    QMessageBox::warning(this, QString::fromStdString(title), QString::fromStdString(text));
+    show_box(this, QMessageBox::Warning, title, text);
 }
 
 void App::show_info(const std::string& title, const std::string& text) {
     if (seams_.show_info) return seams_.show_info(title, text);
-    QMessageBox::information(this, QString::fromStdString(title), QString::fromStdString(text));
+    show_box(this, QMessageBox::Information, title, text);
 }
 
 std::string App::ask(const std::string& title, const std::string& text,
                      const std::vector<std::string>& buttons, const std::string& default_button) {
     if (seams_.ask) return seams_.ask(title, text, buttons, default_button);
-    QMessageBox box(QMessageBox::Question, QString::fromStdString(title), QString::fromStdString(text),
-                    QMessageBox::NoButton, this);
+    QMessageBox box(QMessageBox::Question, shown(title), shown(text), QMessageBox::NoButton, this);
+    box.setTextFormat(Qt::PlainText);
     std::vector<QPushButton*> made;
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         const bool last = i + 1 == buttons.size();

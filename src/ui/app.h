@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -159,8 +160,9 @@ private:
     bool running_ = false;
     bool stop_requested_ = false;
     bool close_after_run_ = false;
-    QStringList several_printers_;               // the dialog's choice of more than one, in order
-    std::vector<std::string> results_printers_;  // the printers the rows' results were made on
+    QStringList several_printers_;                     // the dialog's choice of more than one, in order
+    std::vector<std::string> results_printers_;        // the printers the rows' results were made on
+    std::vector<std::filesystem::path> loaded_lists_;  // the files "CSV 불러오기" read, never written
 };
 
 }  // namespace ui

@@ -56,6 +56,7 @@ PrinterChoiceDialog::PrinterChoiceDialog(const QStringList& offered, const QStri
 
     problem_ = new QLabel(this);
     problem_->setObjectName(widget_names::address_problem);
+    problem_->setTextFormat(Qt::PlainText);  // it quotes what was typed
     problem_->setStyleSheet(QStringLiteral("color: #b00020"));
     problem_->hide();
     column->addWidget(problem_);

@@ -3,7 +3,10 @@
 #include <QColor>
 #include <QPalette>
 #include <QStringList>
+#include <QTextDocument>
 #include <algorithm>
+
+#include "common/outside_text.h"
 
 namespace ui {
 
@@ -11,7 +14,9 @@ namespace {
 
 using automation::EntryResult;
 
-QString qs(const std::string& utf8) { return QString::fromStdString(utf8); }
+QString qs(const std::string& utf8) {
+    return QString::fromStdString(common::outside_text(utf8, common::LineBreaks::keep));
+}
 
 bool is_registered(const PrinterMark& mark) {
     return mark.outcome.result == EntryResult::registered || mark.outcome.result == EntryResult::skipped;
@@ -44,7 +49,7 @@ QString printer_line(const PrinterMark& mark) {
 
 }  // namespace
 
-ResultLabel::ResultLabel(QWidget* parent) : QLabel(parent) {}
+ResultLabel::ResultLabel(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
 
 void ResultLabel::set_marks(std::vector<PrinterMark> marks) {
     marks_ = std::move(marks);
@@ -114,7 +119,9 @@ void ResultLabel::show_marks() {
     if (colour.isValid()) colours.setColor(QPalette::WindowText, colour);
     setPalette(colours);
     setAccessibleDescription(text);
-    setToolTip(tip);
+    // A tool tip takes anything that looks like markup for markup: the reasons are the printer's
+    // words, shown as the characters they are.
+    setToolTip(tip.isEmpty() ? tip : Qt::convertFromPlainText(tip, Qt::WhiteSpacePre));
 }
 
 }  // namespace ui

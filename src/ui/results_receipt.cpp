@@ -6,6 +6,7 @@
 
 #include "common/local_time.h"
 #include "common/text.h"
+#include "platform/same_file.h"
 #include "ui/app.h"
 #include "ui/result_label.h"
 #include "ui/text_entry.h"
@@ -61,6 +62,13 @@ void App::save_results() {
                                            .toStdString();
         if (path.empty()) return;
         const std::filesystem::path file = common::utf8_to_path(path);
+        // The receipt would replace the staff list it was made from.
+        for (const std::filesystem::path& list : loaded_lists_) {
+            if (!platform::same_file(file, list)) continue;
+            show_error("결과 저장", "불러온 명단 파일에는 결과를 저장할 수 없습니다: " + path +
+                                        "\n다른 파일 이름을 고르세요.");
+            return;
+        }
         if (const std::optional<std::string> problem = user_list::write_receipt(file, lines)) {
             show_error("오류", "결과를 저장하지 못했습니다: " + *problem);
             return;

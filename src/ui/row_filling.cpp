@@ -57,6 +57,7 @@ void App::import_csv() {
         std::size_t after_last = rows.size();
         while (after_last > 0 && row_is_empty(rows[after_last - 1])) --after_last;
         fill_rows_from(after_last, read.people);
+        loaded_lists_.push_back(common::utf8_to_path(path));
         logger.log("CSV 불러오기: " + common::path_to_utf8(common::utf8_to_path(path).filename()) + " (" +
                    std::to_string(read.people.size()) + "명)");
     } catch (...) {

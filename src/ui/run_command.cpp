@@ -13,6 +13,7 @@
 #include <string>
 
 #include "browser/idle.h"
+#include "common/secrets.h"
 #include "common/text.h"
 #include "ui/app.h"
 #include "ui/event_pump.h"
@@ -109,6 +110,11 @@ RunOutcome App::run(const RunInput& in) {
     logger.log("대상 프린터: " + targets);
     logger.log("등록 인원: " + std::to_string(n) + "명");
     automation::RunReport report;
+    // The run's own copy of the password goes with it, however it ends.
+    struct Wipe {
+        std::string& secret;
+        ~Wipe() { common::wipe(secret); }
+    } wipe{request.admin_pw};
     try {
         report = seams_.run_registration(request, logger);
     } catch (const std::exception& e) {
@@ -247,14 +253,17 @@ void App::on_run() {
         in.rows = std::move(collected.rows);
         in.headful = headful_var->isChecked();
         in.keep_going = keep_going_var->isChecked();
+        std::vector<std::size_t> row_numbers;
+        for (std::size_t row : in.rows) row_numbers.push_back(row + 1);
         if (const std::optional<std::string> problem =
-                user_list::input_problem(in.printers, in.admin_id, in.users)) {
+                user_list::input_problem(in.printers, in.admin_id, in.users, row_numbers)) {
             show_error("오류", *problem);
             return;
         }
         if (!choose_rows_to_send(in) || !accept_duplicate_emails(in) || !accept_entry_warnings(in)) return;
 
         const RunOutcome outcome = run(in);
+        common::wipe(in.admin_pw);
         if (close_after_run_) {
             // Asked during the run: everything the box would say is in the log already.
             close();

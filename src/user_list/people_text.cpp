@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/text.h"
+#include "user_list/formula_guard.h"
 
 namespace user_list {
 
@@ -14,67 +15,86 @@ namespace {
 
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
-std::vector<std::string_view> split_lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const std::size_t end = text.find_first_of("\r\n");
-        lines.push_back(text.substr(0, end));
-        if (end == std::string_view::npos) break;
-        text.remove_prefix(end + (text.substr(end, 2) == "\r\n" ? 2 : 1));
-    }
-    return lines;
-}
-
-// The separator of a line: a tab when it has one, else the first comma or semicolon outside quotes.
-char separator_of(std::string_view line) {
-    if (line.find('\t') != std::string_view::npos) return '\t';
+// The separator of a whole text, decided once from its first line that holds anything (a
+// quoted line break inside it goes on to the next): a tab when it has one, else its first comma
+// or semicolon outside quotes; '\0' when it has none (one column).
+char separator_of(std::string_view text) {
+    for (std::size_t end;
+         !text.empty() && common::trim(text.substr(0, end = text.find_first_of("\r\n"))).empty();)
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     bool quoted = false;
-    for (char c : line) {
+    char found = '\0';
+    for (char c : text) {
         if (c == '"') quoted = !quoted;
-        if (!quoted && (c == ',' || c == ';')) return c;
+        if (!quoted && (c == '\r' || c == '\n')) break;
+        if (c == '\t') return '\t';
+        if (!quoted && found == '\0' && (c == ',' || c == ';')) found = c;
     }
-    return '\0';
+    return found;
 }
 
-// One field from the start of `rest`, which moves past it and its separator ('\0': none). A
-// field that starts with a quote runs to the closing quote ("" inside stands for one quote), so a
-// separator inside stays text; what follows the closing quote up to the separator is kept, as a
-// spreadsheet keeps it.
-std::string take_field(std::string_view& rest, char separator) {
-    constexpr auto npos = std::string_view::npos;
-    std::string field;
-    std::size_t i = rest.find_first_not_of(' ');
-    if (i != npos && rest[i] == '"') {
-        for (++i; i < rest.size(); ++i) {
-            if (rest[i] != '"') {
-                field += rest[i];
-            } else if (i + 1 < rest.size() && rest[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else {
-                ++i;
-                break;
+// A line break at the start of `text`: CRLF, LF or CR; its length, or 0.
+std::size_t line_break_at(std::string_view text) {
+    if (text.starts_with("\r\n")) return 2;
+    return !text.empty() && (text.front() == '\n' || text.front() == '\r') ? 1 : 0;
+}
+
+// The records of a text (a spreadsheet's copy or a CSV file) as their fields, as a spreadsheet
+// reads them: a field that starts with a quote runs to its closing quote ("" inside stands for
+// one quote), so that a separator and a line break inside stay text (the break as a space);
+// what follows the closing quote up to the separator is kept. Fields are trimmed.
+class Records {
+public:
+    explicit Records(std::string_view text) : rest_(text), separator_(separator_of(text)) {}
+
+    // The next record, or false at the end of the text.
+    bool next(std::vector<std::string>& fields) {
+        if (rest_.empty()) return false;
+        fields.clear();
+        for (;;) {
+            fields.push_back(common::trim(take_field()));
+            if (rest_.empty()) return true;
+            if (const std::size_t n = line_break_at(rest_)) {
+                rest_.remove_prefix(n);
+                return true;
+            }
+            rest_.remove_prefix(1);  // the separator
+        }
+    }
+
+private:
+    std::string take_field() {
+        std::string field;
+        const std::size_t start = rest_.find_first_not_of(' ');
+        if (start != std::string_view::npos && rest_[start] == '"') {
+            rest_.remove_prefix(start + 1);
+            while (!rest_.empty()) {
+                const char c = rest_.front();
+                if (c == '"' && rest_.starts_with("\"\"")) {
+                    field += '"';
+                    rest_.remove_prefix(2);
+                } else if (c == '"') {
+                    rest_.remove_prefix(1);
+                    break;
+                } else if (const std::size_t n = line_break_at(rest_)) {
+                    field += ' ';
+                    rest_.remove_prefix(n);
+                } else {
+                    field += c;
+                    rest_.remove_prefix(1);
+                }
             }
         }
-    } else {
-        i = 0;
+        std::size_t end = 0;
+        while (end < rest_.size() && rest_[end] != separator_ && !line_break_at(rest_.substr(end))) ++end;
+        field += rest_.substr(0, end);
+        rest_.remove_prefix(end);
+        return field;
     }
-    const std::size_t end = separator == '\0' ? npos : rest.find(separator, i);
-    field += rest.substr(i, end == npos ? npos : end - i);
-    rest = end == npos ? std::string_view() : rest.substr(end + 1);
-    return common::trim(field);
-}
 
-// The first `count` fields of a line; the others are never read.
-std::vector<std::string> fields_of(std::string_view line, std::size_t count) {
-    const char separator = separator_of(line);
-    std::vector<std::string> fields;
-    std::string_view rest = line;
-    do {
-        fields.push_back(take_field(rest, separator));
-    } while (!rest.empty() && fields.size() < count);
-    return fields;
-}
+    std::string_view rest_;
+    const char separator_;
+};
 
 std::string ascii_lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -117,10 +137,9 @@ common::UserList parse_people(std::string_view text) {
     common::UserList people;
     Columns columns;
     bool first = true;
-    for (std::string_view line : split_lines(text)) {
-        // The first line is read whole: a header may name its columns anywhere.
-        const std::vector<std::string> fields =
-            fields_of(line, first ? line.size() + 1 : std::max(columns.name, columns.email) + 1);
+    Records records(text);
+    for (std::vector<std::string> fields; records.next(fields);) {
+        // The first record is read whole: a header may name its columns anywhere.
         if (first) {
             if (const std::optional<Columns> named = header_columns(fields)) {
                 columns = *named;
@@ -128,8 +147,8 @@ common::UserList parse_people(std::string_view text) {
                 continue;
             }
         }
-        const std::string name = field_at(fields, columns.name);
-        const std::string email = field_at(fields, columns.email);
+        const std::string name = without_formula_guard(field_at(fields, columns.name));
+        const std::string email = without_formula_guard(field_at(fields, columns.email));
         if (name.empty() && email.empty()) continue;  // blank, or separators only
         first = false;
         people.push_back({name, email});

@@ -7,9 +7,12 @@
 namespace user_list {
 
 // People as a spreadsheet copies its cells or a CSV file holds them (UTF-8), one a line:
-// "name<TAB>e-mail", or separated by a comma or a semicolon (whichever comes first) when the line
-// has no tab. Quotes around a field and white space are removed, and a separator inside quotes
-// stays text; blank lines are skipped. A first line that is a header, naming a column
+// "name<TAB>e-mail", or separated by a comma or a semicolon. The separator is the text's one,
+// decided from its first line (a tab when it has one, else its first comma or semicolon), so a
+// semicolon in a name of a comma file stays text. Quotes around a field and white space are
+// removed; a separator or a line break inside quotes stays text (the break as a space); blank
+// lines are skipped. The apostrophe a receipt puts before a field a spreadsheet would take for a
+// formula is dropped again (formula_guard.h). A first line that is a header, naming a column
 // "이름"/"name" and one "이메일"/"e-mail"/"email" (any case, anywhere: a receipt of this program
 // starts with "행"), is skipped too and says where the name and the e-mail are; otherwise they
 // are the first two columns. One column is a name; the other columns are ignored.

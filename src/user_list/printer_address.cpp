@@ -1,5 +1,8 @@
 #include "user_list/printer_address.h"
 
+#include <algorithm>
+
+#include "common/outside_text.h"
 #include "common/text.h"
 
 namespace user_list {
@@ -16,6 +19,19 @@ bool is_number_up_to(std::string_view text, std::size_t digits, unsigned max) {
         value = value * 10 + static_cast<unsigned>(c - '0');
     }
     return value <= max;
+}
+
+// Why a port's address (four groups of digits, as discovery keeps them) is not taken.
+std::string port_address_fault(std::string_view text) {
+    bool too_large = false;
+    while (!text.empty()) {
+        const std::string_view group = text.substr(0, text.find('.'));
+        if (group.size() > 1 && group.front() == '0') return "앞에 0이 붙은 숫자(8진수로 읽힘)";
+        too_large = too_large || (!group.empty() && group.size() <= 3 && !is_number_up_to(group, 3, 255) &&
+                                  group.find_first_not_of("0123456789") == std::string_view::npos);
+        text.remove_prefix(std::min(text.size(), group.size() + 1));
+    }
+    return too_large ? "255보다 큰 숫자" : "IPv4 주소 형식이 아님";
 }
 
 }  // namespace
@@ -41,6 +57,23 @@ std::optional<std::string> printer_address_problem(std::string_view text) {
     const std::string trimmed = common::trim(text);
     if (is_printer_address(trimmed)) return std::nullopt;
     return "IP 주소 형식이 아닙니다: " + trimmed;
+}
+
+PortAddresses sort_port_addresses(const std::vector<std::string>& found) {
+    PortAddresses sorted;
+    for (const std::string& address : found) {
+        if (is_printer_address(address)) {
+            sorted.usable.push_back(address);
+        } else {
+            sorted.skipped.push_back({address, port_address_fault(address)});
+        }
+    }
+    return sorted;
+}
+
+std::string skipped_port_text(const PortAddresses::Skipped& skipped) {
+    return "주의: 프린터 포트 주소를 건너뜀: " + common::outside_text(skipped.address) + " (" +
+           skipped.reason + ")";
 }
 
 }  // namespace user_list

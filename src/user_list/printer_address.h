@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace user_list {
 
@@ -15,5 +16,20 @@ bool is_printer_address(std::string_view text);
 
 // Why `text` (trimmed) is not one, as the dialog and the console program say it; nothing when it is.
 std::optional<std::string> printer_address_problem(std::string_view text);
+
+// The addresses of the PC's printer ports, as a run may be given them: those this program would
+// take typed (is_printer_address), and the others with why each is left out.
+struct PortAddresses {
+    struct Skipped {
+        std::string address;
+        std::string reason;  // "앞에 0이 붙은 숫자(8진수로 읽힘)", "255보다 큰 숫자", …
+    };
+    std::vector<std::string> usable;
+    std::vector<Skipped> skipped;
+};
+PortAddresses sort_port_addresses(const std::vector<std::string>& found);
+
+// "주의: 프린터 포트 주소를 건너뜀: {address} ({reason})".
+std::string skipped_port_text(const PortAddresses::Skipped& skipped);
 
 }  // namespace user_list

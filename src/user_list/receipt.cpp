@@ -2,7 +2,9 @@
 
 #include <string_view>
 
-#include "user_list/file_writing.h"
+#include "common/outside_text.h"
+#include "platform/replace_file.h"
+#include "user_list/formula_guard.h"
 
 namespace user_list {
 
@@ -25,9 +27,10 @@ std::string one_line(const std::string& text) {
     return out;
 }
 
-// Quoted when it holds a separator or a quote.
+// Shown as text wherever it is opened: no control character for a terminal, no formula for a
+// spreadsheet; quoted when it holds a separator or a quote.
 std::string field(const std::string& text) {
-    const std::string value = one_line(text);
+    const std::string value = with_formula_guard(common::outside_text(one_line(text)));
     if (value.find_first_of(",;\"") == std::string::npos) return value;
     std::string out = "\"";
     for (char c : value) {
@@ -71,7 +74,7 @@ std::string receipt_csv(const std::vector<ReceiptLine>& lines) {
 
 std::optional<std::string> write_receipt(const std::filesystem::path& path,
                                          const std::vector<ReceiptLine>& lines) {
-    return replace_file(path, receipt_csv(lines));
+    return platform::replace_file(path, receipt_csv(lines));
 }
 
 }  // namespace user_list

@@ -32,10 +32,13 @@ struct ReceiptLine {
 // The receipt as Korean Excel opens it: UTF-8 with a byte-order mark, CRLF line ends, the header
 // 행,이름,이메일,프린터,결과,메시지,시각 and one line per person and printer. Fields are quoted
 // where CSV requires it; a line break or a tab inside a field becomes a space, so every line is one
-// person on one printer (and reads back through read_people_csv by the header's columns).
+// person on one printer (and reads back through read_people_csv by the header's columns). Control
+// characters are escaped (outside_text), and a field a spreadsheet would run as a formula starts
+// with an apostrophe (formula_guard.h), which the list reader drops again.
 std::string receipt_csv(const std::vector<ReceiptLine>& lines);
 
-// Writes receipt_csv(lines) to `path`, replacing the file; why not, when it could not.
+// Writes receipt_csv(lines) to `path`, replacing the file whole or not at all; why not, when it
+// could not.
 std::optional<std::string> write_receipt(const std::filesystem::path& path,
                                          const std::vector<ReceiptLine>& lines);
 

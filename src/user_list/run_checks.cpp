@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "common/outside_text.h"
+
 namespace user_list {
 
 namespace {
@@ -66,18 +68,34 @@ std::string fold_case(const std::string& text) {
     return out;
 }
 
+// A comma, a parenthesis or a quote before the "@" outside a quoted local part: what a
+// spreadsheet's formula or a second field leaves behind when a line was split in the wrong place.
+bool has_stray_characters(const std::string& email) {
+    const std::string local = email.substr(0, email.rfind('@'));
+    if (local.size() >= 2 && local.front() == '"' && local.back() == '"') return false;
+    return local.find_first_of(",()\"") != std::string::npos;
+}
+
 }  // namespace
 
 std::optional<std::string> input_problem(const std::vector<std::string>& printers,
-                                         const std::string& admin_id, const common::UserList& users) {
+                                         const std::string& admin_id, const common::UserList& users,
+                                         const std::vector<std::size_t>& row_numbers) {
     if (printers.empty() ||
         std::any_of(printers.begin(), printers.end(), [](const std::string& ip) { return ip.empty(); }))
         return "프린터 IP를 선택하세요.";
     if (admin_id.empty()) return "관리자 ID를 입력하세요.";
     if (users.empty()) return "등록할 사용자(이름/이메일)를 1명 이상 입력하세요.";
-    for (const common::UserEntry& user : users) {
+    for (std::size_t i = 0; i < users.size(); ++i) {
+        const common::UserEntry& user = users[i];
+        const std::string shown = common::outside_text(user.email);
         if (user.name.empty()) return "이름이 비어있는 항목이 있습니다.";
-        if (user.email.find('@') == std::string::npos) return "이메일이 이상합니다: " + user.email;
+        if (user.email.find('@') == std::string::npos) return "이메일이 이상합니다: " + shown;
+        if (has_stray_characters(user.email)) {
+            const std::size_t row = i < row_numbers.size() ? row_numbers[i] : i + 1;
+            return "이메일이 이상합니다: " + shown + " (" + std::to_string(row) +
+                   "행: @ 앞에 쉼표, 괄호, 따옴표가 있습니다)";
+        }
     }
     return std::nullopt;
 }
@@ -103,7 +121,8 @@ std::string duplicate_email_text(const DuplicateEmail& duplicate,
     std::string numbers;
     for (std::size_t i : duplicate.indexes)
         numbers += (numbers.empty() ? "" : ", ") + std::to_string(row_numbers[i]);
-    return "같은 이메일이 두 번 이상 있습니다: " + duplicate.email + " (" + numbers + "행)";
+    return "같은 이메일이 두 번 이상 있습니다: " + common::outside_text(duplicate.email) + " (" + numbers +
+           "행)";
 }
 
 SentEntries sent_entries(const common::UserList& users, const std::vector<std::size_t>& row_numbers,

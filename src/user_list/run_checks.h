@@ -11,9 +11,12 @@ namespace user_list {
 
 // The first rule the input of a run breaks, as the error box says it: a printer chosen (every
 // address non-empty), an administrator ID, at least one person, then for each person in turn a
-// name and an e-mail holding "@". The texts are trimmed already; the password is never checked.
+// name and an e-mail holding "@" and, before it, no comma, parenthesis or quote outside a quoted
+// local part (that one names its row: row_numbers[i], or i + 1 when not given). The texts are
+// trimmed already; the password is never checked.
 std::optional<std::string> input_problem(const std::vector<std::string>& printers,
-                                         const std::string& admin_id, const common::UserList& users);
+                                         const std::string& admin_id, const common::UserList& users,
+                                         const std::vector<std::size_t>& row_numbers = {});
 
 // An e-mail address that more than one person has, compared without regard to letter case.
 struct DuplicateEmail {

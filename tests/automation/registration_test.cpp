@@ -173,7 +173,12 @@ INSTANTIATE_TEST_SUITE_P(
         ModelCase{"session_already_ended",
                   model_with([](Model& m) { m.session_ends_before_logout = true; }),
                   {"주의: 로그아웃 클릭 실패(이미 로그아웃 상태일 수 있음)"},
-                  {"✅ 로그아웃 완료"}}),
+                  {"✅ 로그아웃 완료"}},
+        // Three 16 MB lines to its console each time the list loads: nothing the run listens to.
+        ModelCase{"list_floods_its_console",
+                  model_with([](Model& m) { m.list_console_megabytes = 16; }),
+                  {"✅ '완료됨' 감지", "✅ 로그아웃 완료"},
+                  {}}),
     test_support::case_name);
 
 }  // namespace

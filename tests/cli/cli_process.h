@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/program_run.h"
+
 namespace cli_test {
 
 struct CliCall {
@@ -18,17 +20,21 @@ struct CliCall {
     std::vector<std::pair<std::string, std::optional<std::string>>> env{};
 };
 
-struct CliResult {
-    int exit_code = -1;  // 128 + the signal for a program a signal ended
-    std::string out;
-    std::string err;
-};
+using CliResult = test_support::ProgramResult;
 
 // Runs the program to its end.
 CliResult run_cli(const CliCall& call);
 
-// Runs it and, once its standard output holds `trigger`, sends it SIGINT `interrupts` times
-// (100 ms apart), as Ctrl+C pressed in its terminal.
-CliResult run_cli_interrupted(const CliCall& call, const std::string& trigger, int interrupts);
+// Runs it in a terminal of its own, as a person starts it from a shell: the terminal is its
+// standard input (what `call.input` holds is typed there), its process group the terminal's
+// foreground group; its output goes to pipes, as before. Once its standard output holds
+// `trigger`, Ctrl+C is typed `presses` times (100 ms apart): the terminal sends SIGINT to its
+// whole foreground group, which is the program and whatever it left in its group.
+CliResult run_cli_in_terminal(const CliCall& call, const std::string& trigger, int presses);
+
+// Runs it and, once its standard output holds `trigger`, calls `look` with its process id while
+// it goes on (its output is read again once `look` returns).
+CliResult run_cli_watched(const CliCall& call, const std::string& trigger,
+                          const std::function<void(long pid)>& look);
 
 }  // namespace cli_test

@@ -1,6 +1,7 @@
-// Ctrl+C during a run of the console program: the first stops it after the current entry, logged
-// out, with the report written; a second ends it at once, and still no browser and no profile
-// (the printer's session cookie) stays behind.
+// Ctrl+C typed in the terminal during a run of the console program: the terminal interrupts its
+// whole foreground group, and only the program may hear it. The first stops the run after the
+// current entry, logged out, with the report written; a second ends it at once, and still no
+// browser and no profile (the printer's session cookie) stays behind.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -43,7 +44,7 @@ protected:
         printer_sim::Model model = secured();
         model.latency_ms = latency_ms;
         printer.emplace(model);
-        return run_cli_interrupted({.args = run_args(*printer, folder), .input = secret_pw + "\n"},
+        return run_cli_in_terminal({.args = run_args(*printer, folder), .input = secret_pw + "\n"},
                                    "등록 시작: 이름='홍길동'", interrupts);
     }
 };

@@ -8,8 +8,8 @@
 #include "cli/previous_report.h"
 #include "cli/report_json.h"
 #include "cli/version.h"
+#include "platform/replace_file.h"
 #include "platform/temp_dir.h"
-#include "user_list/file_writing.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ TEST(Report, HoldsEveryPrinterAndEntryByName) {
 TEST(Report, ANextRunSkipsWhatItSaysIsOnEachPrinter) {
     platform::TempDir dir{"cli-report-"};
     const auto path = dir.path() / "결과.json";
-    ASSERT_FALSE(user_list::replace_file(path, cli::report_json(two_printer_report(), people)));
+    ASSERT_FALSE(platform::replace_file(path, cli::report_json(two_printer_report(), people)));
     const auto before = cli::read_previous_report(path);
     ASSERT_TRUE(std::holds_alternative<std::vector<cli::OnPrinter>>(before)) << std::get<std::string>(before);
 

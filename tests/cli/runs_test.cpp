@@ -7,6 +7,7 @@
 
 #include "cli_fixture.h"
 #include "cli_process.h"
+#include "support/processes.h"
 
 namespace {
 
@@ -93,11 +94,13 @@ TEST(Runs, TwoPrintersOneFailingThenOnlyWhatIsMissing) {
     EXPECT_TRUE(receipt.starts_with("\xEF\xBB\xBF행,이름,이메일,프린터,결과,메시지,시각\r\n")) << receipt;
     EXPECT_NE(receipt.find("2,김철수,kim@example.com," + failing.address() + ",실패,"), std::string::npos);
 
-    // The re-run: nothing for the printer that has all, the rest for the other.
+    // The re-run: nothing for the printer that has all, the rest for the other. Its report
+    // replaces the one it resumed from.
+    const std::string first_report = read_file(folder.file("first.json"));
     const int good_requests = static_cast<int>(good.state().requests.size());
     std::vector<std::string> again_args = common_args;
     again_args.insert(again_args.end(), {"--skip-registered", folder.file("first.json"), "--report",
-                                         folder.file("again.json")});
+                                         folder.file("first.json")});
     const auto again = run_cli({.args = again_args, .input = secret_pw + "\n"});
 
     EXPECT_EQ(again.exit_code, 0) << again.err;
@@ -105,7 +108,7 @@ TEST(Runs, TwoPrintersOneFailingThenOnlyWhatIsMissing) {
     EXPECT_EQ(stored_names(good), names);
     EXPECT_EQ(stored_names(failing), names);
     EXPECT_EQ(failing.state().duplicates, 0);
-    const nlohmann::json again_report = read_json(folder.file("again.json"));
+    const nlohmann::json again_report = read_json(folder.file("first.json"));
     std::vector<std::string> results;
     for (const auto& printer : again_report["printers"]) {
         EXPECT_EQ(printer["outcome"], "completed");
@@ -120,18 +123,44 @@ TEST(Runs, TwoPrintersOneFailingThenOnlyWhatIsMissing) {
     for (const auto& [text, where] :
          {std::pair{first.out, "first stdout"}, std::pair{first.err, "first stderr"},
           std::pair{again.out, "again stdout"}, std::pair{again.err, "again stderr"},
-          std::pair{read_file(folder.file("first.json")), "report"}, std::pair{receipt, "receipt"},
-          std::pair{read_file(folder.file("again.json")), "second report"}})
+          std::pair{first_report, "report"}, std::pair{receipt, "receipt"},
+          std::pair{read_file(folder.file("first.json")), "second report"}})
         expect_no_secret(text, where);
 }
 
+// The processes `id` started, and theirs, that still run.
+std::vector<long> descendants_of(long id) {
+    std::vector<long> found{id};
+    for (std::size_t i = 0; i < found.size(); ++i)
+        for (long other : test_support::process_ids())
+            if (test_support::parent_of(other) == found[i]) found.push_back(other);
+    found.erase(found.begin());
+    return found;
+}
+
+std::string environment_of(long id) { return read_file("/proc/" + std::to_string(id) + "/environ"); }
+
+// Read, then gone: neither the program's own environment nor that of the browser and the helpers
+// it starts holds the password while the run goes on.
 TEST(Runs, PasswordFromTheEnvironment) {
     ListFolder folder("홍길동,hong@example.com\n");
     printer_sim::Simulator printer(secured());
+    std::size_t helpers = 0;
     const auto run =
-        run_cli({.args = {"--printer", printer.address(), "--id", secret_id, "--csv", folder.csv()},
-                 .input = std::nullopt,
-                 .env = {{"SCAN_ADDRESSBOOK_PASSWORD", secret_pw}}});
+        run_cli_watched({.args = {"--printer", printer.address(), "--id", secret_id, "--csv", folder.csv()},
+                         .input = std::nullopt,
+                         .env = {{"SCAN_ADDRESSBOOK_PASSWORD", secret_pw}}},
+                        "등록 시작", [&](long pid) {
+                            EXPECT_EQ(environment_of(pid).find(secret_pw), std::string::npos);
+                            for (long helper : descendants_of(pid)) {
+                                ++helpers;
+                                const std::string environment = environment_of(helper);
+                                EXPECT_EQ(environment.find("SCAN_ADDRESSBOOK_PASSWORD="), std::string::npos)
+                                    << test_support::command_line_of(helper);
+                                EXPECT_EQ(environment.find(secret_pw), std::string::npos);
+                            }
+                        });
+    EXPECT_GT(helpers, 1u);  // the browser and its own helpers, looked at
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(stored_names(printer), std::vector<std::string>{"홍길동"});
     EXPECT_EQ(run.err, printer.address() + ": 1/1명 등록\n");
@@ -157,6 +186,29 @@ TEST(Runs, ARejectedPasswordFromStdinIsAnOperationFailure) {
         expect_no_secret(text, "output");
         EXPECT_EQ(text.find("Wr0ng-Pw!틀린번호"), std::string::npos);
     }
+}
+
+// The printer's own words with what a terminal would obey in them: they reach the terminal, the
+// summary and the report as visible escapes, never as the characters themselves.
+TEST(Runs, ThePrintersWordsCannotSteerTheTerminal) {
+    ListFolder folder("홍길동,hong@example.com\n");
+    printer_sim::Model model = secured();
+    model.login_error_suffix = " \x1b[2J\x1b]0;pwned\x07 \u202Etxt.exe \u2066x\u2069";
+    printer_sim::Simulator printer(model);
+    const auto run = run_cli({.args = {"--printer", printer.address(), "--id", secret_id, "--csv",
+                                       folder.csv(), "--password-stdin", "--report", folder.file("r.json")},
+                              .input = "Wr0ng-Pw!\n"});
+    EXPECT_EQ(run.exit_code, 4) << run.err;
+    const std::string report = read_file(folder.file("r.json"));
+    for (const auto& [text, where] :
+         {std::pair{run.out, "stdout"}, std::pair{run.err, "stderr"}, std::pair{report, "report"}}) {
+        for (const std::string raw : {"\x1b", "\x07", "\u202E", "\u2066", "\\u001b", "\\u0007"})
+            EXPECT_EQ(text.find(raw), std::string::npos) << where << ": " << text;
+    }
+    EXPECT_NE(run.err.find("올바르지 않습니다. \\x1B[2J\\x1B]0;pwned\\x07 \\u202Etxt.exe \\u2066x\\u2069"),
+              std::string::npos)
+        << run.err;
+    expect_log_lines_only(run.out);
 }
 
 }  // namespace

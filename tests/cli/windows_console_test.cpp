@@ -80,7 +80,10 @@ TEST(WindowsConsole, ListPrintersPrintsTheInstalledPortsAddresses) {
     const test_support::FakeSystemPowerShell fake;
     const CmdRun run = through_cmd(dir, "--list-printers");
     EXPECT_EQ(run.cmd_exit, 0);
-    EXPECT_EQ(run.out, "10.0.0.10\r\n10.0.0.2\r\n300.1.2.3\r\n");
+    // A port address --printer would refuse is not offered: it is named on standard error.
+    EXPECT_EQ(run.out, "10.0.0.10\r\n10.0.0.2\r\n");
+    EXPECT_NE(run.err.find("주의: 프린터 포트 주소를 건너뜀: 300.1.2.3 (255보다 큰 숫자)"), std::string::npos)
+        << run.err;
 }
 
 }  // namespace

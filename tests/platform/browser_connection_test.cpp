@@ -91,6 +91,36 @@ TEST_F(BrowserConnection, TheBrowserExitingFailsThePendingCallAtOnceAndEveryLate
     EXPECT_EQ(fake.process.wait(), 0);
 }
 
+// An answer of a shape no browser should send fails the command it answers, and nothing else.
+TEST_F(BrowserConnection, AnOddErrorAnswerFailsItsCommandNotTheConnection) {
+    try {
+        connection.call("Test.oddError", json::object(), {}, patient("Test.oddError"));
+        ADD_FAILURE() << "answered";
+    } catch (const browser::Error& e) {
+        EXPECT_EQ(e.kind(), browser::ErrorKind::protocol) << e.what();
+    }
+    EXPECT_EQ(connection.call("Echo", {{"text", "홍길동"}}, {}, patient("Echo"))["echo"],
+              (json{{"text", "홍길동"}}));
+}
+
+// A message is read as it arrives, once, and only so far: beyond the limit the connection ends
+// as a protocol failure that says so, however much the other side would still send.
+TEST_F(BrowserConnection, AMessageBeyondTheLimitEndsTheConnectionSayingWhy) {
+    EXPECT_EQ(connection.call("Test.flood", {{"megabytes", 16}}, {}, patient("16 MB"))["echo"]["megabytes"],
+              16);
+    for (const char* call : {"Test.flood", "Echo"}) {
+        try {
+            connection.call(call, {{"megabytes", 40}}, {}, patient(call));
+            ADD_FAILURE() << call << ": answered";
+        } catch (const browser::TimeoutError& e) {
+            ADD_FAILURE() << call << ": failed only at its time-out";
+        } catch (const browser::Error& e) {
+            EXPECT_EQ(e.kind(), browser::ErrorKind::protocol) << e.what();
+            EXPECT_NE(std::string(e.what()).find("너무 큽니다(32 MB 초과)"), std::string::npos) << e.what();
+        }
+    }
+}
+
 // The whole launch the program uses: profile, switches, first command, and the quit at the end.
 TEST(BrowserLaunch, StartsWithAPrivateProfileInTempAndRemovesItAfterTheQuit) {
     // A Korean user's temporary folder.

@@ -168,6 +168,12 @@ const std::vector<Flag>& flags() {
          [](CliOptions& o, const std::string& v) {
              o.model.session_ends_on_submission = number("--session-ends-on-submission", v);
          }},
+        {"--login-error-suffix", "TEXT", "added to the printer's refusal of a wrong login",
+         [](CliOptions& o, const std::string& v) { o.model.login_error_suffix = v; }},
+        {"--list-console-megabytes", "N", "the list page writes three lines of N MB to its console",
+         [](CliOptions& o, const std::string& v) {
+             o.model.list_console_megabytes = number("--list-console-megabytes", v);
+         }},
         {"--address-book-capacity", "N", "the address book is full at N entries (0: no limit)",
          [](CliOptions& o, const std::string& v) {
              o.model.address_book_capacity = number("--address-book-capacity", v);

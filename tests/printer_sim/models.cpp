@@ -23,6 +23,8 @@ const std::vector<NamedModel>& named_models() {
          })},
         {"complete-only", "the list's status reads '처리 완료', never '완료됨'",
          model_with([](Model& m) { m.list_status = ListStatus::contains_complete; })},
+        {"console-flood", "the standard model whose list page writes three 16 MB lines to its console",
+         model_with([](Model& m) { m.list_console_megabytes = 16; })},
     };
     return models;
 }

@@ -19,7 +19,7 @@ struct NamedModel {
     Model model;
 };
 
-// standard, extra-page, english, complete-only.
+// standard, extra-page, english, complete-only, console-flood.
 const std::vector<NamedModel>& named_models();
 // Throws std::out_of_range for a name not in named_models().
 const Model& named_model(const std::string& name);

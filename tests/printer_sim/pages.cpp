@@ -126,13 +126,16 @@ std::string admin_top(const Model& model) {
 std::string address_list(const Model& model, const std::vector<StoredEntry>& entries, bool end_session) {
     return render_page(
         "address_list.html",
-        with(common_values(), {{"end_session", flag(end_session)},
-                               {"add_url", std::string(paths::address_add)},
-                               {"refresh_link", flag(model.refresh_link)},
-                               {"refresh_url", std::string(paths::address_list) + "?refresh=1"},
-                               {"status", status_text(model.list_status)},
-                               {"rows", entry_rows(entries)},
-                               {"dialog", flag(model.list_dialog)}}));
+        with(common_values(),
+             {{"end_session", flag(end_session)},
+              {"add_url", std::string(paths::address_add)},
+              {"refresh_link", flag(model.refresh_link)},
+              {"refresh_url", std::string(paths::address_list) + "?refresh=1"},
+              {"status", status_text(model.list_status)},
+              {"rows", entry_rows(entries)},
+              {"dialog", flag(model.list_dialog)},
+              {"console_megabytes",
+               model.list_console_megabytes > 0 ? std::to_string(model.list_console_megabytes) : ""}}));
 }
 
 std::string wizard_page(const Model& model, const Wizard& wizard) {

@@ -90,6 +90,12 @@ struct Model {
     // k > 0: the k-th wizard form post ends the session (the printer timed the login out) and is
     // answered with its "log in again" page instead of the next step.
     int session_ends_on_submission = 0;
+    // Added to the printer's refusal of a wrong login, as a firmware's text with control
+    // characters in it would show (escape sequences, a bell, a bidi override).
+    std::string login_error_suffix;
+    // > 0: the address-book list's page writes three lines of this many megabytes to its console
+    // each time it loads.
+    int list_console_megabytes = 0;
     // > 0: the address book holds at most this many entries; the "확인" that would store one more
     // is answered with the printer's "address book full" page, and nothing is stored.
     int address_book_capacity = 0;

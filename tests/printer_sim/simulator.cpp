@@ -261,7 +261,8 @@ void Simulator::Impl::log_in(const httplib::Request& req, httplib::Response& res
     std::lock_guard lock(mutex_);
     if (req.get_param_value("userid_work") != model_.admin_id ||
         req.get_param_value("password_work") != model_.admin_pw) {
-        send_html(res, pages::login_form(model_, "사용자 이름 또는 암호가 올바르지 않습니다."));
+        send_html(res, pages::login_form(
+                           model_, "사용자 이름 또는 암호가 올바르지 않습니다." + model_.login_error_suffix));
         return;
     }
     if (model_.other_admin_logged_in) {

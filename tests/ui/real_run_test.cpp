@@ -90,7 +90,7 @@ TEST_F(RealRunTest, AFailureAtTheThirdOfFiveMarksTheRowsAndARerunSkipsTheStoredO
     EXPECT_EQ(results(), (std::vector<std::string>{stored, stored, ui::ResultLabel::failed_text, "", ""}));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].kind, "error");
-    EXPECT_EQ(app->rows[2].result_label->toolTip().toStdString(), boxes[0].text);
+    EXPECT_EQ(shown_tool_tip(*app->rows[2].result_label), boxes[0].text);
     // In Korean, with the printer's own words, as the box says it.
     EXPECT_TRUE(boxes[0].text.starts_with("시간 초과(")) << boxes[0].text;
     EXPECT_NE(boxes[0].text.find("\n복합기 화면: "), std::string::npos) << boxes[0].text;
@@ -136,7 +136,7 @@ TEST_F(RealRunTest, KeepGoingPastAnEntryThatFailsBeforeItsConfirmationAndOneThat
     EXPECT_EQ(state.logins, 3);
     EXPECT_FALSE(state.logged_in);
     EXPECT_TRUE(logged("주의: 주소록으로 돌아가기 위해 다시 로그인합니다"));
-    EXPECT_TRUE(app->rows[4].result_label->toolTip().endsWith(q(ui::ResultLabel::unknown_hint)));
+    EXPECT_TRUE(shown_tool_tip(*app->rows[4].result_label).ends_with(ui::ResultLabel::unknown_hint));
     EXPECT_EQ(
         boxes,
         (std::vector<Box>{{"warning", "일부 실패", "등록: 4/6명\n실패: 2명 (3, 5행)\n로그아웃까지 완료"}}));

@@ -1,6 +1,7 @@
 // "결과 저장": the receipt of the rows' last results, written where the user says.
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -146,6 +147,49 @@ TEST_F(ReceiptTest, ACancelledChoiceWritesNothing) {
     click(names::save_results_button);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(log_messages().size(), lines_before);
+}
+
+// The list the rows came from is an input, never the receipt's file; names a spreadsheet would
+// run as formulas are written inert and come back from the receipt as they were.
+TEST_F(ReceiptTest, NeverReplacesTheListItCameFromAndReadsBackAsItWas) {
+    const std::string list = folder.filePath(QStringLiteral("명단.csv")).toStdString();
+    const std::string list_bytes =
+        "이름,이메일\n=HYPERLINK(\"http://a.example/\"),link@example.com\n@SUM(1),sum@example.com\n";
+    std::ofstream(common::utf8_to_path(list), std::ios::binary) << list_bytes;
+    csv_file = list;
+    click(names::csv_button);
+    answers = {"예"};  // the formula is longer than a printer's name field
+    run_once();
+
+    receipt_file = folder.path().toStdString() + "/./명단.csv";
+    click(names::save_results_button);
+    EXPECT_EQ(boxes, (std::vector<Box>{{"error", "결과 저장",
+                                        "불러온 명단 파일에는 결과를 저장할 수 없습니다: " + receipt_file +
+                                            "\n다른 파일 이름을 고르세요."}}));
+    EXPECT_EQ(read_file(list), list_bytes);
+
+    boxes.clear();
+    receipt_file = folder.filePath(QStringLiteral("결과.csv")).toStdString();
+    click(names::save_results_button);
+    ASSERT_TRUE(boxes.empty());
+    const std::string bytes = read_file(receipt_file);
+    EXPECT_NE(bytes.find("\n4,\"'=HYPERLINK(\"\"http://a.example/\"\")\",link@example.com,10.0.0.1,"),
+              std::string::npos)
+        << bytes;
+    EXPECT_NE(bytes.find("\n5,'@SUM(1),sum@example.com,10.0.0.1,"), std::string::npos) << bytes;
+
+    const std::size_t before = app->rows.size();
+    csv_file = receipt_file;
+    click(names::csv_button);
+    const Rows rows = row_texts(*app);
+    const Rows read_back(rows.begin() + static_cast<std::ptrdiff_t>(before), rows.end());
+    EXPECT_EQ(std::count(read_back.begin(), read_back.end(),
+                         std::pair<std::string, std::string>{"=HYPERLINK(\"http://a.example/\")",
+                                                             "link@example.com"}),
+              2);  // one line per printer
+    EXPECT_EQ(std::count(read_back.begin(), read_back.end(),
+                         std::pair<std::string, std::string>{"@SUM(1)", "sum@example.com"}),
+              2);
 }
 
 }  // namespace

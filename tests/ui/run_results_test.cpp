@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QScrollArea>
+#include <QTimer>
 #include <QWindow>
+#include <optional>
 #include <stdexcept>
 
 #include "browser/errors.h"
@@ -108,7 +111,7 @@ TEST_P(RunFailureTest, MarksTheRowBeingRegistered) {
     EXPECT_EQ(boxes, std::vector<Box>{c.box});
     for (const ui::RecipientRow& row : app->rows) {
         const bool is_failed = row.result_label->text() == q(failed);
-        EXPECT_EQ(row.result_label->toolTip().toStdString(), is_failed ? c.box.text : "");
+        EXPECT_EQ(shown_tool_tip(*row.result_label), is_failed ? c.box.text : "");
         EXPECT_EQ(row.result_label->accessibleDescription(), row.result_label->text());
     }
     const auto registered = std::count(c.results.begin(), c.results.end(), std::string(stored));
@@ -557,6 +560,49 @@ TEST_F(WindowTest, ResultsAndProgressAreNamedForScreenReaders) {
     EXPECT_EQ(progress->valueInterface()->currentValue().toInt(), 2);
     EXPECT_EQ(progress->valueInterface()->maximumValue().toInt(), 5);
     EXPECT_EQ(app->progress_bar->text(), q("2/5"));
+}
+
+// ---- outside text in the window's own boxes --------------------------------------------------
+
+// A failure quoting what the printer's field read back, and a name with markup in it: the real
+// box and the row's tool tip show the characters, not a link.
+TEST_F(WindowTest, TheEndBoxShowsMarkupAsTheCharactersItIs) {
+    ui::AppSeams seams = recording_seams();
+    seams.show_error = nullptr;  // the real modal box
+    open_window(std::move(seams));
+    fill_rows({{"김민수 <IT>", "kim@example.com"}});
+    const std::string read_back = "<a href=\"https://evil.example/\">눌러서 확인</a>";
+    run_behaviour = [&](const RunContext& run) {
+        return fake_engine(run, {.entry = [&](std::size_t, std::size_t) {
+                               throw std::runtime_error("이름 입력 실패(값이 비었거나 다름). 현재값='" +
+                                                        read_back + "' " + run.request.users[0].name);
+                           }});
+    };
+    struct Shown {
+        Qt::TextFormat format = Qt::AutoText;
+        std::string text, spoken;
+    };
+    std::optional<Shown> shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(label);
+        shown = Shown{label->textFormat(), label->text().toStdString(),
+                      accessible ? accessible->text(QAccessible::Name).toStdString() : ""};
+        box->accept();
+    });
+    poll.start(20);
+
+    click(names::run_button);
+
+    ASSERT_TRUE(shown.has_value());
+    const std::string expected = "이름 입력 실패(값이 비었거나 다름). 현재값='" + read_back + "' 김민수 <IT>";
+    EXPECT_EQ(shown->format, Qt::PlainText);
+    EXPECT_EQ(shown->text, expected);
+    EXPECT_EQ(shown->spoken, expected);  // what a screen reader reads: the markup's characters too
+    EXPECT_EQ(shown_tool_tip(*app->rows[0].result_label), expected);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ const std::vector<std::pair<const char*, const char*>> six{
     {"사용자4", "user4@example.com"}, {"사용자5", "user5@example.com"}, {"사용자6", "user6@example.com"}};
 
 std::string tool_tip(const ui::App& app, std::size_t row) {
-    return app.rows[row].result_label->toolTip().toStdString();
+    return shown_tool_tip(*app.rows[row].result_label);
 }
 
 std::vector<std::string> names_sent(const automation::RunRequest& request, std::size_t printer) {

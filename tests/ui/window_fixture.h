@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
+#include <QTextDocument>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -49,6 +50,13 @@ inline void PrintTo(const Question& q, std::ostream* out) {
 }
 
 inline QString q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// The tool tip as a person reads it: the characters it shows, whatever markup carries them.
+inline std::string shown_tool_tip(const QWidget& widget) {
+    QTextDocument document;
+    document.setHtml(widget.toolTip());
+    return document.toPlainText().toStdString();
+}
 
 // The rows' (name, e-mail) texts, in order.
 using Rows = std::vector<std::pair<std::string, std::string>>;

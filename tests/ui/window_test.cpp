@@ -73,6 +73,20 @@ TEST_F(WindowTest, StartsWithTheDiscoveredPrintersAndTheFirstChosen) {
     EXPECT_EQ(log_messages(), std::vector<std::string>{"IP 목록 로드: 10.0.0.7, 10.0.0.9"});
 }
 
+// A port's address the typed-address check refuses is not offered: a leading zero would be read
+// as octal, and the password sent to another host.
+TEST_F(WindowTest, PortAddressesThatWouldNotBeTakenTypedAreNotOffered) {
+    printers = {"10.0.0.7", "192.168.010.005", "300.1.1.1"};
+    open_window();
+    QStringList choices;
+    for (int i = 0; i < app->ip_cb->count(); ++i) choices << app->ip_cb->itemText(i);
+    EXPECT_EQ(choices, QStringList{"10.0.0.7"});
+    EXPECT_EQ(log_messages(),
+              (std::vector<std::string>{
+                  "주의: 프린터 포트 주소를 건너뜀: 192.168.010.005 (앞에 0이 붙은 숫자(8진수로 읽힘))",
+                  "주의: 프린터 포트 주소를 건너뜀: 300.1.1.1 (255보다 큰 숫자)", "IP 목록 로드: 10.0.0.7"}));
+}
+
 struct RefreshCase : test_support::NamedCase {
     std::vector<std::string> second_list;
     std::vector<std::string> expected_choices;

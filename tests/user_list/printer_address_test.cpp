@@ -56,4 +56,16 @@ TEST(PrinterAddressTyped, IsTrimmedFirst) {
     EXPECT_EQ(user_list::printer_address_problem(" 10.0.0 "), "IP 주소 형식이 아닙니다: 10.0.0");
 }
 
+// Discovery keeps any four groups of digits; what the typed check refuses is not offered.
+TEST(PortAddresses, OfferOnlyWhatWouldBeTakenTypedAndSayWhyNot) {
+    const user_list::PortAddresses sorted =
+        user_list::sort_port_addresses({"10.0.0.10", "192.168.010.005", "300.1.1.1", "10.0.0.2", "0.0.0.0"});
+    EXPECT_EQ(sorted.usable, (std::vector<std::string>{"10.0.0.10", "10.0.0.2", "0.0.0.0"}));
+    ASSERT_EQ(sorted.skipped.size(), 2u);
+    EXPECT_EQ(user_list::skipped_port_text(sorted.skipped[0]),
+              "주의: 프린터 포트 주소를 건너뜀: 192.168.010.005 (앞에 0이 붙은 숫자(8진수로 읽힘))");
+    EXPECT_EQ(user_list::skipped_port_text(sorted.skipped[1]),
+              "주의: 프린터 포트 주소를 건너뜀: 300.1.1.1 (255보다 큰 숫자)");
+}
+
 }  // namespace

@@ -37,7 +37,7 @@ std::shared_ptr<BrowserProcess> BrowserProcess::launch(const LaunchOptions& opti
     const auto args = launch_args(options, profile.path());
     platform::DevToolsProcess started;
     try {
-        started = platform::start_with_devtools_pipes(options.executable, args);
+        started = platform::start_with_devtools_pipes(options.executable, args, options.withheld_environment);
     } catch (const std::system_error& e) {
         const std::string reason = std::string("실행할 수 없습니다: ") + e.what();
         throw LaunchError(launch_failure_text(executable, reason, {}), reason, ErrorKind::other);

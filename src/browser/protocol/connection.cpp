@@ -27,6 +27,9 @@ constexpr std::array stale_messages = {
     "No frame for given id found",           "Frame with the given id was not found.",
 };
 constexpr int server_error = -32000;
+// Far more than any answer the program asks for (a page's screenshot is a few megabytes), and
+// still a bounded buffer whatever a page makes the browser send.
+constexpr std::size_t message_limit = 32 * 1024 * 1024;
 constexpr int invalid_params = -32602;
 
 }  // namespace
@@ -180,77 +183,64 @@ bool Connection::closed() const {
 }
 
 void Connection::fail_closed() const {
-    throw Error(closed_reason_.empty() ? "브라우저가 닫혔습니다" : closed_reason_, ErrorKind::closed);
+    throw Error(closed_reason_.empty() ? "브라우저가 닫혔습니다" : closed_reason_, closed_kind_);
 }
 
 void Connection::read_loop() {
     std::string buffer;
+    std::size_t scanned = 0;  // the part of `buffer` known to hold no separator
     char chunk[65536];
     try {
         for (;;) {
             const std::size_t n = from_browser_.read_some(chunk, sizeof chunk);
             if (n == 0) break;
             buffer.append(chunk, n);
+            // Resumed where the last search ended: a message of many chunks is scanned once.
             std::size_t begin = 0;
-            for (std::size_t end; (end = buffer.find('\0', begin)) != std::string::npos; begin = end + 1) {
-                dispatch(buffer.substr(begin, end - begin));
+            for (std::size_t end; (end = buffer.find('\0', scanned)) != std::string::npos;) {
+                dispatch(std::string_view(buffer).substr(begin, end - begin));
+                begin = scanned = end + 1;
+            }
+            if (buffer.size() - begin > message_limit) {
+                close_with("브라우저의 프로토콜 메시지가 너무 큽니다(" +
+                               std::to_string(message_limit / (1024 * 1024)) + " MB 초과): 연결을 끊습니다",
+                           ErrorKind::protocol);
+                return;
             }
             buffer.erase(0, begin);
+            scanned = buffer.size();
         }
     } catch (const std::exception&) {
     }
-    close_with("브라우저가 닫혔습니다: 브라우저가 종료되었거나 비정상 종료되어 연결이 끊겼습니다");
+    close_with("브라우저가 닫혔습니다: 브라우저가 종료되었거나 비정상 종료되어 연결이 끊겼습니다",
+               ErrorKind::closed);
 }
 
-void Connection::dispatch(const std::string& text) {
+void Connection::dispatch(std::string_view text) {
     auto message = nlohmann::json::parse(text, nullptr, false);
     if (!message.is_object()) {
         // Stray output in front of a message must not cost us the message.
         const auto brace = text.find('{');
-        if (brace == std::string::npos || brace == 0) return;
+        if (brace == std::string_view::npos || brace == 0) return;
         message = nlohmann::json::parse(text.substr(brace), nullptr, false);
         if (!message.is_object()) return;
     }
     if (auto id = message.find("id"); id != message.end() && id->is_number_unsigned()) {
-        std::lock_guard lock(mutex_);
-        auto it = pending_.find(id->get<std::uint64_t>());
-        if constexpr (tracing) {
-            if (it != pending_.end()) {
-                trace_reply(it->first, it->second->method, it->second->sent, text);
-            } else {
-                trace_reply(id->get<std::uint64_t>(), {}, {}, text);
-            }
-        }
-        if (it != pending_.end()) {
-            auto& reply = *it->second;
-            if (auto error = message.find("error"); error != message.end()) {
-                reply.failed = true;
-                if (error->is_object()) {
-                    reply.error = error->value("message", std::string("error"));
-                    reply.error_kind = protocol_error_kind(error->value("code", 0), reply.error);
-                    // The detail of a malformed command ("Failed to deserialize params.frameId …").
-                    if (auto data = error->find("data"); data != error->end() && data->is_string())
-                        reply.error += " (" + data->get<std::string>() + ")";
-                } else {
-                    reply.error = error->dump();
-                }
-            } else {
-                reply.result = std::move(message["result"]);
-            }
-            reply.done = true;
-            pending_.erase(it);
-        }
-        changed_.notify_all();
+        complete(id->get<std::uint64_t>(), message, text);
         return;
     }
-    const std::string method = message.value("method", std::string());
+    const auto found = message.find("method");
+    if (found == message.end() || !found->is_string()) return;
+    const std::string method = found->get<std::string>();
     if (method.empty()) return;
-    if constexpr (tracing) trace_event(method, text);
-    const std::string session = message.value("sessionId", std::string());
+    if constexpr (tracing) trace_event(method, std::string(text));
+    const auto session = message.find("sessionId");
+    const std::string session_id =
+        session != message.end() && session->is_string() ? session->get<std::string>() : std::string();
     std::shared_ptr<EventHandler> handler;
     {
         std::lock_guard lock(mutex_);
-        if (auto it = handlers_.find(session); it != handlers_.end()) handler = it->second;
+        if (auto it = handlers_.find(session_id); it != handlers_.end()) handler = it->second;
     }
     if (handler) {
         try {
@@ -263,11 +253,56 @@ void Connection::dispatch(const std::string& text) {
     changed_.notify_all();
 }
 
-void Connection::close_with(const std::string& reason) {
+void Connection::complete(std::uint64_t id, nlohmann::json& message, std::string_view text) {
+    std::lock_guard lock(mutex_);
+    auto it = pending_.find(id);
+    if constexpr (tracing) {
+        if (it != pending_.end()) {
+            trace_reply(it->first, it->second->method, it->second->sent, std::string(text));
+        } else {
+            trace_reply(id, {}, {}, std::string(text));
+        }
+    }
+    if (it != pending_.end()) {
+        Reply& reply = *it->second;
+        if (auto error = message.find("error"); error != message.end()) {
+            fail_reply(reply, *error);
+        } else {
+            reply.result = std::move(message["result"]);
+        }
+        reply.done = true;
+        pending_.erase(it);
+    }
+    changed_.notify_all();
+}
+
+// An error answer of any shape fails its command, never the connection.
+void Connection::fail_reply(Reply& reply, const nlohmann::json& error) {
+    reply.failed = true;
+    if (!error.is_object()) {
+        reply.error = error.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        return;
+    }
+    const auto field = [&](const char* key) {
+        const auto it = error.find(key);
+        return it == error.end() ? nullptr : &*it;
+    };
+    const nlohmann::json* message = field("message");
+    reply.error = message && message->is_string() ? message->get<std::string>() : std::string("error");
+    const nlohmann::json* code = field("code");
+    reply.error_kind =
+        protocol_error_kind(code && code->is_number_integer() ? code->get<int>() : 0, reply.error);
+    // The detail of a malformed command ("Failed to deserialize params.frameId …").
+    if (const nlohmann::json* data = field("data"); data && data->is_string())
+        reply.error += " (" + data->get<std::string>() + ")";
+}
+
+void Connection::close_with(const std::string& reason, ErrorKind kind) {
     std::lock_guard lock(mutex_);
     if (!closed_) {
         closed_ = true;
         closed_reason_ = reason;
+        closed_kind_ = kind;
     }
     pending_.clear();
     changed_.notify_all();

@@ -8,10 +8,12 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "browser/errors.h"
 #include "browser/protocol/deadline.h"
+#include "common/outside_text.h"
 #include "platform/pipe.h"
 
 namespace browser::detail {
@@ -21,7 +23,8 @@ namespace browser::detail {
 class ProtocolError : public Error {
 public:
     ProtocolError(const std::string& method, const std::string& message, ErrorKind kind)
-        : Error("브라우저가 명령을 거부했습니다(" + method + "): " + message, kind), message_(message) {}
+        : Error("브라우저가 명령을 거부했습니다(" + method + "): " + common::outside_text(message), kind),
+          message_(message) {}
     // The browser's own words, as it sent them.
     const std::string& message() const { return message_; }
 
@@ -82,8 +85,10 @@ public:
 
 private:
     void read_loop();
-    void dispatch(const std::string& text);
-    void close_with(const std::string& reason);
+    void dispatch(std::string_view text);
+    void complete(std::uint64_t id, nlohmann::json& message, std::string_view text);
+    static void fail_reply(Reply& reply, const nlohmann::json& error);
+    void close_with(const std::string& reason, ErrorKind kind);
     void check_thread() const;
 
     platform::PipeEnd to_browser_;
@@ -97,6 +102,7 @@ private:
     std::map<std::string, std::shared_ptr<EventHandler>> handlers_;
     bool closed_ = false;
     std::string closed_reason_;
+    ErrorKind closed_kind_ = ErrorKind::closed;  // protocol when it was us who gave up on the browser
     std::thread reader_;
 };
 

@@ -61,10 +61,11 @@ void PageSession::start_listening() {
 
 void PageSession::enable_domains() {
     auto& conn = connection();
-    // Sent together and awaited together: one round trip's worth of waiting, not five.
+    // Sent together and awaited together: one round trip's worth of waiting, not five. No
+    // Runtime.enable: it would send every console line a page writes, however large, and our
+    // worlds are found by Page.createIsolatedWorld.
     auto page = conn.start("Page.enable", nlohmann::json::object(), session_id_);
     auto lifecycle = conn.start("Page.setLifecycleEventsEnabled", {{"enabled", true}}, session_id_);
-    auto runtime = conn.start("Runtime.enable", nlohmann::json::object(), session_id_);
     // Headless pages are never focused, and focus events and typing into subframes need it.
     auto focus = conn.start("Emulation.setFocusEmulationEnabled", {{"enabled", true}}, session_id_);
     // Our world and its code in every new document before the page's own scripts run: no
@@ -74,7 +75,7 @@ void PageSession::enable_domains() {
                    {{"source", std::string(injected_js)}, {"worldName", FrameTree::world_name}}, session_id_);
     auto tree = conn.start("Page.getFrameTree", nlohmann::json::object(), session_id_);
     const auto deadline = command_deadline("Page.enable");
-    for (const auto& reply : {page, lifecycle, runtime, focus, world}) conn.await(reply, deadline);
+    for (const auto& reply : {page, lifecycle, focus, world}) conn.await(reply, deadline);
     auto frame_tree = conn.await(tree, deadline);
     std::lock_guard lock(conn.mutex());
     frames_.seed(frame_tree["frameTree"]);

@@ -1,16 +1,21 @@
 #include "browser/protocol/world.h"
 
 #include "browser/query/injected.h"
+#include "common/outside_text.h"
 
 namespace browser::detail {
 
 namespace {
 
+// The page's words: a script error's text can quote what the page holds.
 std::string exception_text(const nlohmann::json& details) {
-    if (auto ex = details.find("exception"); ex != details.end() && ex->contains("description")) {
-        return (*ex)["description"].get<std::string>();
+    if (auto ex = details.find("exception"); ex != details.end() && ex->is_object()) {
+        if (auto description = ex->find("description"); description != ex->end() && description->is_string())
+            return common::outside_text(description->get<std::string>());
     }
-    return details.value("text", std::string("스크립트 오류"));
+    if (auto text = details.find("text"); text != details.end() && text->is_string())
+        return common::outside_text(text->get<std::string>());
+    return "스크립트 오류";
 }
 
 void install(PageSession& page, int context, const Deadline& deadline) {
@@ -27,10 +32,10 @@ Attempt<int> world_for(PageSession& page, const std::string& frame_id, const Dea
         std::lock_guard lock(page.connection().mutex());
         const auto* frame = page.frames().find(frame_id);
         if (!frame) return Retry{"the frame is gone"};
-        // Made for every new document by the browser itself, with our code in it (see
-        // PageSession::enable_domains); announced before the document's DOMContentLoaded.
         if (frame->world) return frame->world;
     }
+    // The world of that name is made for every new document by the browser itself, with our code
+    // in it (PageSession::enable_domains); asked for by the same name, it is the one given back.
     int context = 0;
     try {
         auto made = page.call("Page.createIsolatedWorld",

@@ -8,6 +8,8 @@
 // "Test.startHelper" (Windows) starts a copy of itself that holds a file in the profile open without
 // sharing until it is killed, as a browser's helper process may outlive the browser, and answers
 // with its "pid";
+// "Test.oddError" answers with an error whose fields have types no browser sends; "Test.flood"
+// first sends an event of params' "megabytes" megabytes, then answers;
 // "Test.exit" exits without answering, as a crash would; "Browser.close" answers and exits. The end
 // of its input ends it too, unless it was started with --linger.
 // Before it answers anything, FAKE_BROWSER_STDERR_LINES=n in its environment makes it write n
@@ -182,6 +184,16 @@ bool answer(Handle out, const std::string& message, const std::vector<std::strin
     }
     const nlohmann::json params = request.value("params", nlohmann::json::object());
     if (method == "Test.emit" && !write_all(out, params.dump() + '\0')) return false;
+    if (method == "Test.oddError") {
+        const nlohmann::json odd{{"id", request["id"]},
+                                 {"error", {{"code", "bad"}, {"message", {{"x", 1}}}, {"data", 7}}}};
+        return write_all(out, odd.dump() + '\0');
+    }
+    if (method == "Test.flood") {
+        const std::string line(static_cast<std::size_t>(params.value("megabytes", 1)) << 20, 'x');
+        const nlohmann::json flood{{"method", "Runtime.consoleAPICalled"}, {"params", {{"line", line}}}};
+        if (!write_all(out, flood.dump() + '\0')) return false;
+    }
     nlohmann::json result = nlohmann::json::object();
     if (method == "Test.argv") result["argv"] = args;
     if (method == "Test.fds") result["fds"] = fds_at_start;
