@@ -69,14 +69,32 @@ Entry entry_of(const FILE_ID_BOTH_DIR_INFO& info) {
             info.FileId.QuadPart};
 }
 
+// What a handle holds, asked of the handle: its attributes and file id. (Not
+// GetFileInformationByHandle, which asks for the name too: Wine cannot give it once the folder has
+// moved.)
+struct Held {
+    DWORD attributes = 0;
+    LONGLONG id = 0;
+};
+
+DWORD query_held(HANDLE handle, Held& held) {
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    if (!GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag)) return GetLastError();
+    FILE_INTERNAL_INFORMATION internal{};
+    IO_STATUS_BLOCK io{};
+    const NTSTATUS status =
+        NtQueryInformationFile(handle, &io, &internal, sizeof internal, FileInternalInformation);
+    if (!NT_SUCCESS(status)) return RtlNtStatusToDosError(status);
+    held = {tag.FileAttributes, internal.IndexNumber.QuadPart};
+    return 0;
+}
+
 // Whether the handle holds the entry listed. A system that ignores FILE_OPEN_REPARSE_POINT (Wine
 // follows its links even so) hands over what a link points to; an entry replaced after the
 // listing has another file id.
-bool holds(const Entry& listed, const BY_HANDLE_FILE_INFORMATION& held) {
-    if (is_link(listed.attributes) != is_link(held.dwFileAttributes)) return false;
-    const LONGLONG id =
-        static_cast<LONGLONG>((static_cast<ULONGLONG>(held.nFileIndexHigh) << 32) | held.nFileIndexLow);
-    return listed.id == 0 || listed.id == -1 || listed.id == id;
+bool holds(const Entry& listed, const Held& held) {
+    if (is_link(listed.attributes) != is_link(held.attributes)) return false;
+    return listed.id == 0 || listed.id == -1 || listed.id == held.id;
 }
 
 // Opens `name` in the open folder `parent`, the entry itself if it is a link. 0 or the error.
@@ -137,16 +155,16 @@ DWORD Removal::remove_entry(HANDLE parent, const Entry& entry) {
     if (read_only && !is_link(entry.attributes)) access |= FILE_WRITE_ATTRIBUTES;
     win::UniqueHandle handle;
     if (const DWORD error = open_at(parent, entry.name, access, handle)) return is_gone(error) ? 0 : error;
-    BY_HANDLE_FILE_INFORMATION held{};
-    if (!GetFileInformationByHandle(handle.get(), &held)) return GetLastError();
+    Held held;
+    if (const DWORD error = query_held(handle.get(), held)) return error;
     // Not what was listed: left for another try, which lists the folder again.
     if (!holds(entry, held)) return ERROR_CANT_ACCESS_FILE;
 
     // A junction or a link goes as it is: its handle deletes the link.
-    if (is_folder(held.dwFileAttributes)) return remove_folder(handle.get());
-    if (read_only && !is_link(held.dwFileAttributes)) {
+    if (is_folder(held.attributes)) return remove_folder(handle.get());
+    if (read_only && !is_link(held.attributes)) {
         FILE_BASIC_INFO basic{};  // times left as they are
-        basic.FileAttributes = held.dwFileAttributes & ~FILE_ATTRIBUTE_READONLY;
+        basic.FileAttributes = held.attributes & ~FILE_ATTRIBUTE_READONLY;
         if (basic.FileAttributes == 0) basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
         SetFileInformationByHandle(handle.get(), FileBasicInfo, &basic, sizeof basic);
     }
@@ -222,9 +240,9 @@ DWORD find_entry(const std::filesystem::path& path, win::UniqueHandle& parent, E
 namespace win {
 
 std::error_code remove_open_folder(HANDLE folder) {
-    BY_HANDLE_FILE_INFORMATION held{};
-    if (!GetFileInformationByHandle(folder, &held)) return code_of(GetLastError());
-    if (!is_folder(held.dwFileAttributes)) return std::make_error_code(std::errc::not_a_directory);
+    Held held;
+    if (const DWORD error = query_held(folder, held)) return code_of(error);
+    if (!is_folder(held.attributes)) return std::make_error_code(std::errc::not_a_directory);
     return code_of(Removal().remove_folder(folder));
 }
 
@@ -247,10 +265,10 @@ std::error_code remove_contents(const std::filesystem::path& dir, const std::fil
     if (error == 0)
         error = open_at(parent.get(), entry.name, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES, folder);
     if (error != 0) return code_of(is_gone(error) ? 0 : error);
-    BY_HANDLE_FILE_INFORMATION held{};
-    if (!GetFileInformationByHandle(folder.get(), &held)) return code_of(GetLastError());
+    Held held;
+    if (const DWORD held_error = query_held(folder.get(), held)) return code_of(held_error);
     if (!holds(entry, held)) return code_of(ERROR_CANT_ACCESS_FILE);
-    if (!is_folder(held.dwFileAttributes)) return std::make_error_code(std::errc::not_a_directory);
+    if (!is_folder(held.attributes)) return std::make_error_code(std::errc::not_a_directory);
     return code_of(Removal().remove_children(folder.get(), keep.native()));
 }
 
