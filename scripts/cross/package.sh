@@ -11,7 +11,7 @@ build_dir=${1:-build-windows}
   echo "package: $build_dir holds no Windows build" >&2
   exit 1
 }
-for need in zip makensis x86_64-w64-mingw32-strip; do
+for need in zip makensis iconv x86_64-w64-mingw32-strip; do
   command -v "$need" >/dev/null || {
     echo "package: $need is missing" >&2
     exit 1
@@ -36,26 +36,6 @@ mkdir -p dist
 rm -f "dist/$name-win64.zip" "dist/$name-setup.exe"
 (cd "$work" && zip -q -r -X "$OLDPWD/dist/$name-win64.zip" "$name")
 
-# The installer's file lists, so that the uninstaller removes exactly what was installed.
-lists=$work/lists
-mkdir -p "$lists"
-windows_path() { [ "$1" = . ] && echo '$INSTDIR' || echo "\$INSTDIR\\${1//\//\\}"; }
-(
-  cd "$folder"
-  find . -type d | sed 's|^\./||' | sort | while read -r dir; do
-    echo "SetOutPath \"$(windows_path "$dir")\""
-    find "$dir" -maxdepth 1 -type f | sort | while read -r file; do echo "File \"$folder/${file#./}\""; done
-  done >"$lists/install.nsh"
-  {
-    find . -type f | sed 's|^\./||' | sort | while read -r file; do echo "Delete \"$(windows_path "$file")\""; done
-    # Deepest first, so that each folder is empty when its turn comes.
-    find . -mindepth 1 -type d | sed 's|^\./||' | sort -r | while read -r dir; do
-      echo "RMDir \"$(windows_path "$dir")\""
-    done
-  } >"$lists/uninstall.nsh"
-)
-size_kb=$(du -sk "$folder" | cut -f1)
-makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DLISTS="$lists" -DSIZE_KB="$size_kb" \
-  -DICON="$PWD/src/ui/icon/scan-addressbook.ico" -DOUTFILE="$PWD/dist/$name-setup.exe" scripts/cross/package/installer.nsi >&2
+scripts/cross/package/make_installer.sh "$folder" "$version" "dist/$name-setup.exe"
 
 echo "package: dist/$name-win64.zip, dist/$name-setup.exe"

@@ -165,7 +165,7 @@ installed=$(unix_path_of "$(windows_env LOCALAPPDATA)\\Programs\\scan-addressboo
 cli_says=$("$wine" "$installed/scan-addressbook-cli.exe" --version 2>&1 | tr -d '\r') || fail "the installed console program failed: $cli_says"
 [[ "$cli_says" == "scan-addressbook-cli "[0-9]* ]] || fail "the installed console program says: $cli_says"
 shipped=$(unzip -Z1 "$zip_file" | grep -v '/$' | sed 's|^[^/]*/||' | sort)
-present=$(cd "$installed" && find . -type f ! -name uninstall.exe | sed 's|^\./||' | sort)
+present=$(cd "$installed" && find . -type f ! -name uninstall.exe ! -name installed-files.txt | sed 's|^\./||' | sort)
 [ "$shipped" = "$present" ] || fail "the installed files differ from the zip's: $(diff <(echo "$shipped") <(echo "$present"))"
 shortcut="$(unix_path_of "$(windows_env APPDATA)")/Microsoft/Windows/Start Menu/Programs/$shortcut_name.lnk"
 [ -f "$shortcut" ] || fail "no Start-menu shortcut at $shortcut"
@@ -262,6 +262,54 @@ wine_wait
 [ ! -e "$shortcut" ] || fail "the uninstaller left the shortcut"
 ! "$wine" reg query "$uninstall_key" >/dev/null 2>&1 || fail "the uninstaller left $uninstall_key"
 pass "the uninstaller removed every file, the shortcut and the uninstall entry"
+
+# --- an upgrade over an older version that shipped files this one does not
+older=$wine_scratch/older/scan-addressbook-0.0.1
+mkdir -p "$older"
+unzip -q "$zip_file" -d "$wine_scratch/older/unpacked"
+cp -r "$wine_scratch/older/unpacked/"*/. "$older/"
+printf 'old' >"$older/old-helper.dll"
+mkdir -p "$older/old-plugins"
+printf 'old' >"$older/old-plugins/old-style.dll"
+scripts/cross/package/make_installer.sh "$older" 0.0.1 "$wine_scratch/older/setup-0.0.1.exe" 2>/dev/null
+"$wine" "$wine_scratch/older/setup-0.0.1.exe" /S
+wine_wait
+[ -f "$installed/old-helper.dll" ] && [ -f "$installed/old-plugins/old-style.dll" ] ||
+  fail "the older version did not install its own files"
+# The list is in a folder the user can write to: names that lead outside it, or that Delete would
+# take for wildcards, are skipped. What they name stays.
+kept_beside="$(dirname "$installed")/kept-beside.txt"
+kept_absolute=$wine_scratch/kept-absolute.txt
+kept_rooted="$(unix_path_of 'C:\')/kept-rooted.txt"
+kept_inside=$installed/kept-inside.dat
+for file in "$kept_beside" "$kept_absolute" "$kept_rooted" "$kept_inside"; do printf 'kept' >"$file"; done
+{
+  iconv -f UTF-16LE -t UTF-8 "$installed/installed-files.txt"
+  printf '%s\r\n' '..\kept-beside.txt' "$(windows_path_of "$kept_absolute")" '\kept-rooted.txt' 'kept-*.dat' \
+    'old-plugins\..\..\kept-beside.txt'
+} | iconv -f UTF-8 -t UTF-16LE >"$wine_scratch/older/list" && cp "$wine_scratch/older/list" "$installed/installed-files.txt"
+"$wine" "$setup_exe" /S || fail "the upgrade failed"
+wine_wait
+[ ! -e "$installed/old-helper.dll" ] && [ ! -e "$installed/old-plugins" ] ||
+  fail "the upgrade left what the older version listed: $(cd "$installed" && ls -d old-* 2>/dev/null)"
+for file in "$kept_beside" "$kept_absolute" "$kept_rooted" "$kept_inside"; do
+  [ -f "$file" ] || fail "the upgrade removed $file, which a name in the list led to"
+done
+rm -f "$kept_beside" "$kept_absolute" "$kept_rooted" "$kept_inside"
+present=$(cd "$installed" && find . -type f ! -name uninstall.exe ! -name installed-files.txt | sed 's|^\./||' | sort)
+[ "$shipped" = "$present" ] || fail "after the upgrade the files differ from the zip's: $(diff <(echo "$shipped") <(echo "$present"))"
+"$wine" reg query "$uninstall_key" /v DisplayVersion 2>/dev/null | tr -d '\r' | grep -qF "    $version" ||
+  fail "after the upgrade the uninstall entry does not say $version"
+cli_says=$("$wine" "$installed/scan-addressbook-cli.exe" --version 2>&1 | tr -d '\r') || fail "the upgraded console program failed: $cli_says"
+[[ "$cli_says" == "scan-addressbook-cli $version" ]] || fail "the upgraded console program says: $cli_says"
+start_program "$installed/scan-addressbook.exe" "$wine_scratch/upgraded-stdout.txt"
+window=$(find_window "$app_title")
+[ -n "$window" ] || fail "the upgraded program shows no window"
+close_program "$window"
+"$wine" "$installed/uninstall.exe" /S
+wine_wait
+[ ! -e "$installed" ] || fail "the uninstaller left $(cd "$installed" && find . | head -n 20) after the upgrade"
+pass "an upgrade removes what the older version listed (and nothing a name in its list leads to outside), installs its own, and the program starts"
 
 # --- the result marks at 100 %, 125 % and 150 %: the system DPI, as the display settings set it
 for dpi in 96 120 144; do
