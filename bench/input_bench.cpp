@@ -1,6 +1,6 @@
 // How soon the window hears what a person asks during a real run: a click on "중지" (xdotool,
 // through the X server), a window manager's close request, Ctrl+C in its terminal. Each is made
-// once the simulated printer (150 ms a request) has served the second entry's first page, and
+// once the simulated printer (150 ms a request) is asked for the second entry's first page, and
 // timed from the moment it was made to the window's log line: the click in the X server's own
 // time, from the press the server sent, since xdotool returns only after the window has it; the
 // others once the server has the close request or the signal is sent. Runs on an X server of its

@@ -112,7 +112,7 @@ public:
     QPushButton* button(const char* text) const;
     Targets targets() const;
     static QPoint centre_on_screen(QWidget* widget);
-    // The entries the printer has begun (their wizard's first page served) and those it stored.
+    // The entries begun on the printer (their wizard's first page asked for) and those it stored.
     std::size_t entries_begun() const;
     std::vector<std::string> stored_names() const;
     // The rows' (name, e-mail) texts; the names the rows were filled with.

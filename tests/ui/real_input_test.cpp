@@ -77,10 +77,10 @@ protected:
     void SetUp() override { ASSERT_TRUE(window.shown()); }
 };
 
-// The request is made once the printer has served the second entry's first page. A stop is
-// heard before the printer serves the next entry's first request: the entry under way is
-// finished, none after it is begun, and the printer is logged out of. Clicks on disabled controls
-// do nothing, then or later.
+// The request is made once the printer has been asked for the second entry's first page. A stop
+// is heard before the printer is asked for the next entry's: the entry under way is finished,
+// none after it is begun, and the printer is logged out of. Clicks on disabled controls do
+// nothing, then or later.
 TEST_P(RealInputDuringARun, IsHeardBeforeTheNextEntryOrDoesNothing) {
     const InputCase& c = GetParam();
     const ui_test::Targets targets = window.targets();
