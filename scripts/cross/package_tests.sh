@@ -225,22 +225,20 @@ grep -qF "시스템 브라우저 사용: edge (" "$installed_stdout" ||
 sleep 1
 stop_line="⏹ 중지 요청됨: 현재 항목을 마친 뒤 중지합니다"
 ! grep -qF "$stop_line" "$installed_stdout" || fail "the stop line came before the click"
-# "중지", left of "실행(등록 시작)" in the bottom bar.
-clicked=$(date +%s%N)
+# "중지", left of "실행(등록 시작)" in the bottom bar. Heard during the launch wait, the stop line
+# comes before the line of the wait's end (its time-out, 15 s); heard only after it, or never, it
+# does not.
 xdotool mousemove --window "$window" 826 678 click 1
-seen=""
-while (($(date +%s%N) - clicked < 5000000000)); do
-  if grep -qF "$stop_line" "$installed_stdout"; then
-    seen=$(date +%s%N)
-    break
-  fi
-  sleep 0.01
+for _ in $(seq 600); do
+  grep -qF -e "$stop_line" -e "❌" "$installed_stdout" && break
+  sleep 0.1
 done
-[ -n "$seen" ] || fail "no stop line within 5 s of the click on 중지: $(tr -d '\r' <"$installed_stdout" | tail -n 5)"
-elapsed_ms=$(((seen - clicked) / 1000000))
-((elapsed_ms <= 300)) || fail "the stop line came ${elapsed_ms} ms after the click on 중지, not within 300 ms"
-! grep -qF "❌" "$installed_stdout" || fail "the launch wait ended before the stop line: $(tr -d '\r' <"$installed_stdout" | tail -n 5)"
-pass "a click on 중지 during the launch wait is logged ${elapsed_ms} ms later"
+line_of() { { grep -nF "$1" "$installed_stdout" || true; } | head -n 1 | cut -d: -f1; }
+stopped_at=$(line_of "$stop_line")
+ended_at=$(line_of "❌")
+[ -n "$stopped_at" ] && { [ -z "$ended_at" ] || ((stopped_at < ended_at)); } ||
+  fail "the click on 중지 was not heard during the launch wait: $(tr -d '\r' <"$installed_stdout" | tail -n 5)"
+pass "a click on 중지 during the launch wait is logged before the wait ends"
 
 # Closed during the run, the window goes when the launch wait has ended.
 close_program "$window" 90

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-scripts/install_missing.sh g++-mingw-w64-x86-64-posix wine64 googletest nsis zip unzip xvfb xauth xdotool xclip x11-utils \
+scripts/install_missing.sh g++-mingw-w64-x86-64-posix wine64 googletest nsis zip unzip xvfb xauth xdotool xclip x11-utils locales \
   imagemagick fonts-nanum fonts-symbola
 
 qt_prefix=$(scripts/cross/build_qt.sh)

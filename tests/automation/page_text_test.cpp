@@ -48,7 +48,7 @@ TEST_F(PageText, IsOneLineOfAtMostTwoHundredCharacters) {
     // 199 Korean characters, blanks and dots, and the ellipsis: 200 characters, counted as a person does.
     std::size_t characters = 0;
     for (unsigned char byte : text) characters += (byte & 0xC0) != 0x80;
-    EXPECT_EQ(characters, automation::visible_text_limit);
+    EXPECT_EQ(characters, 200u);
 
     page.goto_url("data:text/html;charset=utf-8,<p>  짧은 글  </p>");
     EXPECT_EQ(automation::visible_text(page.locator("html")), "짧은 글");

@@ -8,7 +8,6 @@
 #include <optional>
 
 #include "automation/main_page.h"
-#include "automation/printer_screen.h"
 #include "printer_sim/models.h"
 #include "run_fixture.h"
 #include "support/named_case.h"
@@ -26,7 +25,8 @@ using testing::StartsWith;
 
 const std::string login_refused =
     "로그인하지 못했습니다: 관리자 ID와 비밀번호를 확인하세요.\n복합기 메시지: ";
-const std::string screen = std::string("\n") + automation::printer_screen_prefix;
+// What the printer showed, as the failure quotes it.
+const std::string screen = "\n복합기 화면: ";
 // A name longer than the printers' name field (20 characters).
 std::string repeated(const std::string& text, int times) {
     std::string out;
@@ -107,25 +107,28 @@ INSTANTIATE_TEST_SUITE_P(
                   automation_test::numbered_users(1),
                   Failure::other,
                   std::nullopt,
-                  automation::not_a_printer_message("{ip}", "HTTP 404"),
+                  "이 주소에서 복합기 웹 관리 페이지를 찾지 못했습니다: {ip} (HTTP 404)\n프린터 IP가 맞는지 "
+                  "확인하세요.",
                   "",
                   "접속: "},
-        FaultCase{{"another_device"},
-                  model_with([](Model& m) { m.main_page = printer_sim::MainPage::other_site; }),
-                  {},
-                  automation_test::numbered_users(1),
-                  Failure::other,
-                  std::nullopt,
-                  automation::not_a_printer_message("{ip}", "'머리글 영역' 프레임 없음"),
-                  "",
-                  "접속: "},
+        FaultCase{
+            {"another_device"},
+            model_with([](Model& m) { m.main_page = printer_sim::MainPage::other_site; }),
+            {},
+            automation_test::numbered_users(1),
+            Failure::other,
+            std::nullopt,
+            "이 주소에서 복합기 웹 관리 페이지를 찾지 못했습니다: {ip} ('머리글 영역' 프레임 없음)\n프린터 "
+            "IP가 맞는지 확인하세요.",
+            "",
+            "접속: "},
         FaultCase{{"no_answer"},
                   model_with([](Model& m) { m.never_answers = true; }),
                   {},
                   automation_test::numbered_users(1),
                   Failure::timeout,
                   ErrorKind::timeout,
-                  automation::no_answer_message("{ip}", browser::default_timeout_ms),
+                  "프린터가 응답하지 않습니다: {ip} (30000 ms)\n프린터의 전원과 네트워크 연결을 확인하세요.",
                   "",
                   ""},
         FaultCase{

@@ -2,6 +2,7 @@
 // report field by field, the re-run that sends only what is missing, and the password's sources.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <sstream>
 
@@ -20,14 +21,32 @@ const std::string people_csv =
     "long@example.com\n";
 const std::vector<std::string> names{"홍길동", "김철수", "가나다라마바사아자차카타파하가나다라마바사"};
 
-// Every line is a log line but those that continue a message of several lines.
-void expect_log_lines_only(const std::string& out) {
-    std::istringstream lines(out);
-    std::string line;
-    const std::regex log_line(R"(\[\d\d:\d\d:\d\d\] .+)");
-    ASSERT_TRUE(std::getline(lines, line));
-    EXPECT_TRUE(std::regex_match(line, log_line)) << line;
+// Every line is a log line but those that continue a failure's message of several lines (what the
+// printer's screen said): with the log line before them they make the failure's line, whose text
+// is one of `failures`.
+void expect_log_lines_only(const std::string& out, const std::vector<std::string>& failures) {
+    ASSERT_FALSE(out.empty());
     EXPECT_EQ(out.back(), '\n');
+    const std::regex log_line(R"(\[\d\d:\d\d:\d\d\] (.+))");
+    std::vector<std::string> messages;  // each log line's message with the lines that continue it
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch match;
+        if (std::regex_match(line, match, log_line)) {
+            messages.push_back(match[1].str());
+        } else if (messages.empty()) {
+            ADD_FAILURE() << "the first line is no log line: " << line;
+        } else {
+            messages.back() += "\n" + line;
+        }
+    }
+    for (const std::string& message : messages) {
+        if (message.find('\n') == std::string::npos) continue;
+        const bool a_failure = std::any_of(failures.begin(), failures.end(), [&](const std::string& failure) {
+            return message == "❌ 타임아웃: " + failure || message == "❌ 오류: " + failure;
+        });
+        EXPECT_TRUE(a_failure) << "lines that are no log lines:\n" << message;
+    }
 }
 
 void expect_no_secret(const std::string& text, const std::string& where) {
@@ -52,7 +71,6 @@ TEST(Runs, TwoPrintersOneFailingThenOnlyWhatIsMissing) {
     const auto first = run_cli({.args = first_args, .input = secret_pw + "\r\n"});
 
     EXPECT_EQ(first.exit_code, 1) << first.err;
-    expect_log_lines_only(first.out);
     EXPECT_EQ(stored_names(good), names);
     EXPECT_EQ(stored_names(failing), std::vector<std::string>{names[0]});
     EXPECT_EQ(good.state().logouts, 1);
@@ -82,6 +100,7 @@ TEST(Runs, TwoPrintersOneFailingThenOnlyWhatIsMissing) {
     EXPECT_EQ(on_failing["outcome"], "failed");
     const std::string failure = on_failing["failure"];
     EXPECT_FALSE(failure.empty());
+    expect_log_lines_only(first.out, {failure});
     // The error page leaves the wizard without its next field: a time-out, whose text names the page.
     EXPECT_NE(first.out.find("] ❌ 타임아웃: " + failure + "\n"), std::string::npos) << first.out;
     EXPECT_NE(first.err.find(failing.address() + ": 실패 — " + failure + "\n"), std::string::npos)
@@ -104,6 +123,7 @@ TEST(Runs, TwoPrintersOneFailingThenOnlyWhatIsMissing) {
     const auto again = run_cli({.args = again_args, .input = secret_pw + "\n"});
 
     EXPECT_EQ(again.exit_code, 0) << again.err;
+    expect_log_lines_only(again.out, {});
     EXPECT_EQ(static_cast<int>(good.state().requests.size()), good_requests);
     EXPECT_EQ(stored_names(good), names);
     EXPECT_EQ(stored_names(failing), names);

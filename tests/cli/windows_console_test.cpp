@@ -1,6 +1,6 @@
 // Windows: the console program as a batch file or an agent starts it, through cmd with its output
 // redirected to files. cmd waits for it and sees its exit code, and the files hold its Korean as
-// UTF-8, whatever the console's code page.
+// UTF-8, whatever the console's code page: the batch file sets 949, a Korean PC's, first.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -29,9 +29,10 @@ std::string read_file(const fs::path& path) {
 }
 
 struct CmdRun {
-    int cmd_exit = -1;     // what cmd /c returned
-    std::string seen;      // %errorlevel% as the batch file saw it
-    std::string out, err;  // the redirected files
+    int cmd_exit = -1;      // what cmd /c returned
+    std::string seen;       // %errorlevel% as the batch file saw it
+    std::string out, err;   // the redirected files
+    std::string code_page;  // what chcp said before the program
 };
 
 // `cli_args` (plain words, no quotes needed) through a batch file that cmd /c runs.
@@ -40,7 +41,8 @@ CmdRun through_cmd(const platform::TempDir& dir, const std::string& cli_args) {
     const fs::path batch = dir.path() / "run.cmd";
     // The redirection before the echo: "echo 2> file" would redirect standard error.
     std::ofstream(batch, std::ios::binary)
-        << "@echo off\r\n\"" << test_support::utf8(cli) << "\" " << cli_args << " > \""
+        << "@echo off\r\nchcp 949 >nul\r\nchcp > \"" << test_support::utf8(dir.path() / "code_page.txt")
+        << "\"\r\n\"" << test_support::utf8(cli) << "\" " << cli_args << " > \""
         << test_support::utf8(dir.path() / "out.txt") << "\" 2> \""
         << test_support::utf8(dir.path() / "err.txt") << "\"\r\nset seen=%errorlevel%\r\n> \""
         << test_support::utf8(dir.path() / "seen.txt") << "\" echo %seen%\r\nexit /b %seen%\r\n";
@@ -52,6 +54,7 @@ CmdRun through_cmd(const platform::TempDir& dir, const std::string& cli_args) {
     result.seen = read_file(dir.path() / "seen.txt");
     result.out = read_file(dir.path() / "out.txt");
     result.err = read_file(dir.path() / "err.txt");
+    result.code_page = read_file(dir.path() / "code_page.txt");
     return result;
 }
 
@@ -71,6 +74,8 @@ TEST(WindowsConsole, HangulReachesARedirectedOutputAsUtf8) {
     EXPECT_EQ(run.seen, "0\r\n");
     for (const char* part : {"사용법:", "비밀번호는 명령줄로 받지 않습니다", "예:"})
         EXPECT_NE(run.out.find(part), std::string::npos) << part;
+    EXPECT_NE(run.code_page.find("949"), std::string::npos)
+        << "the console was not at 949: " << run.code_page;
 }
 
 TEST(WindowsConsole, ListPrintersPrintsTheInstalledPortsAddresses) {

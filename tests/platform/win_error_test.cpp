@@ -1,35 +1,30 @@
-// Windows' error texts as the log shows them: the system's own words, in UTF-8 whatever the
-// ANSI code page.
+// Windows' error texts as the log shows them: the system's own words, in UTF-8 whatever the ANSI
+// code page. Run under a Korean locale, code page 949 with Korean system messages (under Wine:
+// the Unix locale ko_KR.UTF-8, see CMakeLists.txt), where the ANSI bytes of a Korean text are not
+// its UTF-8.
 #include "platform/win_error.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/text_decoding.h"
-#include "platform/win_text.h"
-
 namespace {
 
-std::wstring system_text(DWORD code) {
-    wchar_t* text = nullptr;
-    const DWORD n = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring message(text, n);
-    LocalFree(text);
-    return message;
-}
+struct SystemText {
+    DWORD code;
+    const char* text;  // without the system's line break
+};
 
-TEST(WindowsErrors, CarryTheSystemsOwnTextAsUtf8WithoutItsLineBreak) {
-    for (const DWORD code :
-         {DWORD{ERROR_FILE_NOT_FOUND}, DWORD{ERROR_ACCESS_DENIED}, DWORD{ERROR_SHARING_VIOLATION}}) {
-        const std::string message = platform::win::system_category().message(static_cast<int>(code));
-        std::wstring expected = system_text(code);
-        ASSERT_FALSE(expected.empty()) << code;
-        expected.erase(expected.find_last_not_of(L"\r\n ") + 1);
-        EXPECT_EQ(message, platform::win::narrow(expected));
-        EXPECT_EQ(platform::drop_invalid_utf8(message), message);
-        EXPECT_FALSE(message.ends_with("\n")) << message;
-    }
+// Wine's Korean words for these codes; Windows words them otherwise.
+const SystemText korean_texts[] = {
+    {ERROR_FILE_NOT_FOUND, "파일을 찾을 수 없습니다."},
+    {ERROR_ACCESS_DENIED, "접근이 거부되었습니다."},
+    {ERROR_SHARING_VIOLATION, "공유 위반."},
+};
+
+TEST(WindowsErrors, CarryTheSystemsOwnKoreanTextAsUtf8WithoutItsLineBreak) {
+    ASSERT_EQ(GetACP(), 949u) << "not run under a Korean locale";
+    for (const SystemText& expected : korean_texts)
+        EXPECT_EQ(platform::win::system_category().message(static_cast<int>(expected.code)), expected.text)
+            << expected.code;
 }
 
 TEST(WindowsErrors, ACodeWithoutTextIsNamedByItsNumber) {
@@ -47,8 +42,7 @@ TEST(WindowsErrors, TheLastErrorNamesTheCallAndTheText) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     const std::system_error error = platform::win::last_error("open the list");
     EXPECT_EQ(error.code().value(), ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(std::string(error.what()),
-              "open the list: " + platform::win::system_category().message(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(std::string(error.what()), "open the list: 파일을 찾을 수 없습니다.");
 }
 
 }  // namespace

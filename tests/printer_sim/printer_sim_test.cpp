@@ -2,9 +2,14 @@
 // frames by title and name, links, buttons and check boxes by name, inputs by name attribute.
 #include "printer_sim/printer_sim.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -13,6 +18,7 @@
 #include "printer_sim/models.h"
 #include "printer_sim/paths.h"
 #include "printer_sim/state_json.h"
+#include "support/eventually.h"
 #include "support/named_case.h"
 
 namespace printer_sim {
@@ -455,11 +461,32 @@ TEST(Simulator, APrinterSwitchedOffOrHungGivesNoAnswer) {
     EXPECT_EQ(hung.state().requests.size(), 1u);
 }
 
-// A simulator that a test ends right after starting it must not leave its listener behind (a hang here).
+// Whether a connection to 127.0.0.1:port is refused: nothing listens there.
+bool connection_refused(int port) {
+    const int socket_fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (socket_fd < 0) return false;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool refused =
+        connect(socket_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
+        errno == ECONNREFUSED;
+    close(socket_fd);
+    return refused;
+}
+
+// A simulator that a test ends right after starting it leaves no listener behind: its port refuses
+// connections, as a printer switched off does (switched_off_address relies on it).
 TEST(Simulator, StopsEvenRightAfterStarting) {
     for (int i = 0; i < 50; ++i) {
-        Simulator sim;
-        EXPECT_GT(sim.port(), 0);
+        int port = 0;
+        {
+            const Simulator sim;
+            port = sim.port();
+        }
+        ASSERT_GT(port, 0);
+        ASSERT_TRUE(test_support::eventually([port] { return connection_refused(port); })) << "port " << port;
     }
 }
 

@@ -355,6 +355,7 @@ const std::string long_email = std::string(117, 'a') + "@example.com";       // 
 struct WarningCase : test_support::NamedCase {
     std::vector<std::string> answers;
     bool sent;
+    std::vector<Box> boxes;  // shown after the question
 };
 
 class EntryWarningTest : public WindowTest, public testing::WithParamInterface<WarningCase> {};
@@ -385,13 +386,18 @@ TEST_P(EntryWarningTest, AreListedInOneQuestionThatDefaultsToNo) {
                            "아니요"};
     EXPECT_EQ(questions, std::vector<Question>{warning});
     EXPECT_EQ(requests.size(), GetParam().sent ? 1u : 0u);
-    EXPECT_TRUE(boxes.size() <= 1u);
+    EXPECT_EQ(boxes, GetParam().boxes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, EntryWarningTest,
-                         testing::Values(WarningCase{"yes", {"예"}, true},
-                                         WarningCase{"no", {"아니요"}, false}),
-                         test_support::case_name);
+INSTANTIATE_TEST_SUITE_P(
+    Answers, EntryWarningTest,
+    testing::Values(WarningCase{"yes",
+                                {"예"},
+                                true,
+                                {{"info", "완료",
+                                  "등록 완료!\n프린터: 192.168.0.100\n인원: 7명\n로그아웃까지 완료"}}},
+                    WarningCase{"no", {"아니요"}, false, {}}),
+    test_support::case_name);
 
 TEST_F(WindowTest, EntryWarningsListTenRowsThenHowManyMore) {
     std::vector<std::string> emails;

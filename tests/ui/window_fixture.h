@@ -67,7 +67,9 @@ inline Rows row_texts(const ui::App& app) {
     return out;
 }
 
-// A click queued as the window system queues one, delivered whenever the window next takes events.
+// A click as a press and a release posted into Qt's own event queue, delivered whenever the window
+// next takes events. It never passes through the window system's event source (the X11 one holds
+// input it was told to skip): real_input_test.cpp clicks through the X server.
 inline void post_click(QWidget* target) {
     const QPointF at = QRectF(target->rect()).center();
     const QPointF global = target->mapToGlobal(at);

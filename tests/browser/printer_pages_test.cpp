@@ -1,5 +1,7 @@
-// The calls the registration run makes, in its order, on pages built like the printer's:
-// a frame set, image links, a mouse-over menu, table layouts, form posts that take a while.
+// The browser layer on pages built like the printer's: a frame set, image links, a mouse-over
+// menu, table layouts, form posts that take a while. Queries and actions of the kinds the
+// registration uses, one after another; the registration's own steps are tested against the
+// simulated printer (tests/automation).
 #include <chrono>
 #include <fstream>
 #include <mutex>
@@ -52,9 +54,9 @@ void add_printer_posts(httplib::Server& http) {
     });
 }
 
-using RegistrationCalls = BrowserTestWith<add_printer_posts>;
+using PrinterPages = BrowserTestWith<add_printer_posts>;
 
-TEST_F(RegistrationCalls, LoginNavigateAndFillTheWizard) {
+TEST_F(PrinterPages, TakeALoginTheMenuAndTheWizard) {
     int dialogs = 0;
     page().on_dialog([&](browser::Dialog& d) {
         ++dialogs;
@@ -75,6 +77,7 @@ TEST_F(RegistrationCalls, LoginNavigateAndFillTheWizard) {
     work.get_by_role("link", "주소록")
         .wait_for({.state = browser::ElementState::visible, .timeout_ms = 3000});
     work.get_by_role("link", "주소록").click({.force = true, .timeout_ms = 15000});
+    // The list's status, by its text and by a regular expression.
     work.get_by_text("완료됨").first().wait_for({.timeout_ms = 40000});
     work.get_by_text(browser::Regex{"완료"}).first().wait_for({.timeout_ms = 40000});
 
