@@ -1,6 +1,7 @@
 #include "automation/run_engine.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 
 #include "automation/printer_run.h"
@@ -19,8 +20,9 @@ std::vector<PrinterOutcome> outcomes_before_the_run(const RunRequest& request) {
     std::vector<PrinterOutcome> printers;
     for (std::size_t p = 0; p < request.printers.size(); ++p) {
         PrinterOutcome outcome{.ip = request.printers[p]};
-        outcome.entries.resize(request.users.size());
-        for (std::size_t i = 0; i < request.users.size(); ++i)
+        // A check sends nothing: there are no entries to follow.
+        outcome.entries.resize(request.check ? 0 : request.users.size());
+        for (std::size_t i = 0; i < outcome.entries.size(); ++i)
             if (skips(request, p, i)) outcome.entries[i].result = EntryResult::skipped;
         printers.push_back(std::move(outcome));
     }
@@ -36,16 +38,32 @@ std::size_t entries_on_printer(const PrinterOutcome& outcome) {
         }));
 }
 
-std::string printer_summary(const PrinterOutcome& outcome) {
+std::string check_passed_text(const PrinterOutcome& outcome) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(outcome.took.count()) / 1000.0);
+    return std::string("로그인과 주소록 확인 완료 (") + seconds + "초)";
+}
+
+std::string printer_summary(const PrinterOutcome& outcome, bool check) {
     switch (outcome.result) {
         case PrinterResult::failed:
             return outcome.ip + ": 실패 — " + outcome.failure;
         case PrinterResult::not_started:
             return outcome.ip + ": 중지로 시작 안 함";
         default:
-            return outcome.ip + ": " + std::to_string(entries_on_printer(outcome)) + "/" +
-                   std::to_string(outcome.entries.size()) + "명 등록";
+            break;
     }
+    if (check) return outcome.ip + ": " + check_passed_text(outcome);
+    std::string line = outcome.ip + ": " + std::to_string(entries_on_printer(outcome)) + "/" +
+                       std::to_string(outcome.entries.size()) + "명 등록";
+    if (!outcome.gave_up.empty()) {
+        const auto untried = std::count_if(outcome.entries.begin(), outcome.entries.end(), [](const EntryOutcome& e) {
+            return e.result == EntryResult::not_attempted;
+        });
+        line += " (같은 이유로 " + std::to_string(failures_before_giving_up) + "번 연속 실패해 " +
+                std::to_string(untried) + "명 시도 안 함)";
+    }
+    return line;
 }
 
 std::string failure_text(const std::exception_ptr& failure) {
@@ -72,12 +90,13 @@ void set_failure(PrinterOutcome& outcome, const std::exception_ptr& failure) {
 
 RunReport run_registration(const RunRequest& request, common::UILogger& log) {
     if (request.printers.empty()) throw std::runtime_error("등록할 프린터가 없습니다.");
-    if (request.users.empty()) throw std::runtime_error("등록할 사용자가 없습니다.");
+    if (request.users.empty() && !request.check) throw std::runtime_error("등록할 사용자가 없습니다.");
     const std::vector<SystemBrowser>& browsers =
         request.browsers.empty() ? system_browser_candidates() : request.browsers;
     if (!first_existing_browser(browsers)) throw std::runtime_error(no_browser_text);
 
-    RunReport report{.started = std::chrono::system_clock::now(),
+    RunReport report{.check = request.check,
+                     .started = std::chrono::system_clock::now(),
                      .printers = outcomes_before_the_run(request)};
     const std::size_t count = request.printers.size();
     for (std::size_t p = 0; p < count; ++p) {

@@ -11,10 +11,12 @@
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "automation/browser_discovery.h"
+#include "automation/diagnostic.h"
 #include "common/ui_logger.h"
 #include "common/user_entry.h"
 
@@ -49,9 +51,17 @@ struct PrinterOutcome {
     bool timed_out = false;               // that failure was a time-out
     std::exception_ptr error{};           // that failure itself, to pass on unchanged
     std::vector<EntryOutcome> entries{};  // one per entry of the request's users
+    // Past a failed entry, the same cause three times in a row: the rest were not tried. The
+    // cause's first line; empty when it did not come to that.
+    std::string gave_up{};
+    // What the browser showed at the printer's first failure (its run's end, or under keep_going
+    // its first failed entry), when it could be taken.
+    std::optional<Diagnostic> diagnostic{};
+    std::chrono::milliseconds took{};  // from its start to its end
 };
 
 struct RunReport {
+    bool check = false;  // a check ("연결 확인"): no entry was sent
     std::chrono::system_clock::time_point started{};
     std::chrono::system_clock::time_point ended{};
     std::vector<PrinterOutcome> printers{};  // in the request's order
@@ -82,6 +92,9 @@ struct RunRequest {
     std::function<bool()> stop_requested{};
     // The browsers looked for; empty: this PC's (system_browser_candidates()).
     std::vector<SystemBrowser> browsers{};
+    // A check that writes nothing ("연결 확인"): on each printer log in, open the address book,
+    // wait until the list is ready, log out; `users` may be empty and are never sent.
+    bool check = false;
 };
 
 // The entries that are on the printer when its run has ended: registered now or skipped as
@@ -89,8 +102,16 @@ struct RunRequest {
 std::size_t entries_on_printer(const PrinterOutcome& outcome);
 
 // One line on how a printer's run ended, for the end of a run over several:
-// "{ip}: {k}/{n}명 등록", "{ip}: 실패 — {reason}" or "{ip}: 중지로 시작 안 함".
-std::string printer_summary(const PrinterOutcome& outcome);
+// "{ip}: {k}/{n}명 등록" (with " (같은 이유로 3번 연속 실패해 {m}명 시도 안 함)" when it gave up),
+// "{ip}: 실패 — {reason}" or "{ip}: 중지로 시작 안 함"; for a check "{ip}: 로그인과 주소록 확인 완료
+// ({s}초)" in place of the first.
+std::string printer_summary(const PrinterOutcome& outcome, bool check = false);
+
+// "로그인과 주소록 확인 완료 ({s}초)", the seconds to one decimal.
+std::string check_passed_text(const PrinterOutcome& outcome);
+
+// Entries past which a printer's run gives up after the same failure three times in a row.
+inline constexpr int failures_before_giving_up = 3;
 
 // The failure's text; "알 수 없는 오류" for what is no std::exception.
 std::string failure_text(const std::exception_ptr& failure);
@@ -99,7 +120,7 @@ std::string failure_text(const std::exception_ptr& failure);
 void set_failure(PrinterOutcome& outcome, const std::exception_ptr& failure);
 
 // Never throws for a printer's failure: each printer's outcome is in the report. Fails only for a
-// request that cannot start (no printers, no users, no browser installed).
+// request that cannot start (no printers, no users unless it is a check, no browser installed).
 RunReport run_registration(const RunRequest& request, common::UILogger& log);
 
 }  // namespace automation

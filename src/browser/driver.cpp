@@ -51,6 +51,10 @@ bool Browser::is_connected() const { return process_->connected(); }
 
 long Browser::process_id() const { return process_->process_id(); }
 
+std::string Browser::version() const {
+    return process_->call("Browser.getVersion", nlohmann::json::object()).value("product", std::string());
+}
+
 namespace {
 
 // Every launched browser, for kill_all_browsers; a Driver's own list decides its life.

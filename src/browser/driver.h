@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "browser/options.h"
@@ -41,6 +42,8 @@ public:
     bool is_connected() const;
     // The browser's main process, for diagnostics and tests.
     long process_id() const;
+    // The browser's name and version as it gives them ("Chrome/156.0.8078.73").
+    std::string version() const;
 
     explicit Browser(std::shared_ptr<detail::BrowserProcess> process);
 

@@ -2,9 +2,11 @@
 
 #include "browser/protocol/page_session.h"
 #include "browser/protocol/trace.h"
+#include "browser/protocol/world.h"
 #include "browser/query/input.h"
 #include "browser/query/navigation.h"
 #include "browser/query/query.h"
+#include "browser/query/resolve.h"
 
 namespace browser {
 
@@ -55,6 +57,41 @@ Locator Page::get_by_title(const std::string& title) const {
 }
 FrameLocator Page::frame_locator(const std::string& selector) const {
     return {session_, top_level(detail::selector_step(selector))};
+}
+
+std::string Page::screenshot(TimeoutOptions options) const {
+    const auto deadline = detail::Deadline::in(options.timeout_ms, "화면 캡처");
+    const auto shot = session_->call("Page.captureScreenshot", {{"format", "png"}}, deadline);
+    return shot.value("data", std::string());
+}
+
+namespace {
+
+// The frames of a Page.getFrameTree answer, each before its children, siblings in document order.
+void collect_frames(const nlohmann::json& tree, std::vector<std::pair<std::string, std::string>>& frames) {
+    const nlohmann::json& frame = tree.value("frame", nlohmann::json::object());
+    frames.emplace_back(frame.value("id", std::string()),
+                        frame.value("url", std::string()) + frame.value("urlFragment", std::string()));
+    if (auto children = tree.find("childFrames"); children != tree.end() && children->is_array())
+        for (const auto& child : *children) collect_frames(child, frames);
+}
+
+}  // namespace
+
+std::vector<Page::FrameValue> Page::evaluate_in_frames(const std::string& js, const nlohmann::json& arg,
+                                                       TimeoutOptions options) const {
+    const auto deadline = detail::Deadline::in(options.timeout_ms, "모든 프레임에서 스크립트 실행");
+    const detail::TraceScope trace(deadline.what);
+    std::vector<std::pair<std::string, std::string>> frames;
+    collect_frames(session_->call("Page.getFrameTree", nlohmann::json::object(), deadline)["frameTree"], frames);
+    std::vector<FrameValue> values;
+    for (const auto& [id, url] : frames) {
+        auto value = detail::retry_until(*session_, deadline, [&, &id = id] {
+            return detail::evaluate_in_world(*session_, id, js, arg, deadline);
+        });
+        values.push_back({url, std::move(value)});
+    }
+    return values;
 }
 
 void Page::close() { session_->close(); }

@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "browser/locator.h"
 #include "browser/options.h"
@@ -80,6 +82,20 @@ public:
     Locator get_by_text(const Regex& regex) const;
     Locator get_by_title(const std::string& title) const;
     FrameLocator frame_locator(const std::string& selector) const;
+
+    // What the page shows now (its viewport), as a PNG image, base64-encoded.
+    std::string screenshot(TimeoutOptions options = {}) const;
+
+    // One frame of the page, and what a script gave back in it.
+    struct FrameValue {
+        std::string url;
+        nlohmann::json value;
+    };
+    // Calls `js` (a function of one argument, given `arg`) in every frame of the page, the top
+    // document first, then its frames in document order, each in the isolated world the page's
+    // own scripts do not see; a frame whose document is replaced meanwhile is asked again.
+    std::vector<FrameValue> evaluate_in_frames(const std::string& js, const nlohmann::json& arg = nullptr,
+                                               TimeoutOptions options = {}) const;
 
     // Closes the page; later calls on it fail with Error.
     void close();

@@ -49,6 +49,7 @@ private:
         if (arg == "--keep-going") return set(options_.keep_going);
         if (arg == "--show-browser") return set(options_.show_browser);
         if (arg == "--allow-duplicates") return set(options_.allow_duplicates);
+        if (arg == "--check") return set(options_.check);
         if (is_flag(arg, "--printer")) {
             std::optional<std::string> ip;
             if (auto missing = value_of(arg, "--printer", ip)) return missing;
@@ -68,7 +69,8 @@ private:
         }
         for (auto [flag, value] :
              {std::pair{"--csv", &options_.csv}, std::pair{"--skip-registered", &options_.skip_registered},
-              std::pair{"--report", &options_.report}, std::pair{"--receipt", &options_.receipt}}) {
+              std::pair{"--report", &options_.report}, std::pair{"--receipt", &options_.receipt},
+              std::pair{"--diagnostics", &options_.diagnostics}}) {
             if (is_flag(arg, flag)) return value_of(arg, flag, *value);
         }
         if (arg.starts_with("-")) return problem("알 수 없는 옵션입니다: " + arg);
@@ -109,6 +111,7 @@ std::string usage_text() {
 
 사용법:
   scan-addressbook-cli --printer IP [--printer IP ...] --id ID --csv FILE [옵션...]
+  scan-addressbook-cli --check --printer IP [--printer IP ...] --id ID [--diagnostics DIR]
   scan-addressbook-cli --list-printers
   scan-addressbook-cli --version
 
@@ -124,6 +127,11 @@ std::string usage_text() {
   --skip-registered FILE    이전 --report 파일에서 프린터별로 등록된 항목은 건너뜁니다
   --report FILE             결과를 JSON(UTF-8)으로 저장합니다 (비밀번호와 ID는 들어가지 않음)
   --receipt FILE            결과를 창의 "결과 저장"과 같은 CSV로 저장합니다
+  --check                   연결 확인: 프린터마다 로그인해 주소록을 열고 로그아웃만 합니다 (아무것도
+                            등록하지 않음, --csv 필요 없음). 처음 쓰는 복합기에서 먼저 해 보세요.
+  --diagnostics DIR         실패한 프린터마다 그때의 화면과 페이지를 담은 진단 파일(HTML)을 DIR에
+                            저장합니다. 비밀번호·ID·입력값은 들어가지 않고 다른 사람의 이메일은
+                            가려집니다. 보내기 전에 열어 확인할 수 있습니다.
   --list-printers           이 PC에 설치된 프린터의 주소를 한 줄에 하나씩 출력합니다
   --version                 버전을 출력합니다
   --help                    이 도움말을 출력합니다
@@ -140,6 +148,8 @@ std::string usage_text() {
 
 표준 출력에는 실행 로그("[HH:MM:SS] 메시지")가, 표준 오류에는 경고와 끝의 프린터별 요약이 나옵니다.
 
+같은 이유로 3번 연속 실패하면(--keep-going) 그 프린터의 남은 항목은 시도하지 않습니다.
+
 종료 코드:
   0    모든 프린터에 모든 항목 등록
   1    일부 항목이나 프린터가 실패 (나머지는 완료)
@@ -147,6 +157,7 @@ std::string usage_text() {
   3    시간 초과로 프린터의 실행이 끝남 (그 밖의 실패 없음)
   4    그 밖의 실패
   130  Ctrl+C / Ctrl+Break로 중지 (지금 항목을 마치고 로그아웃; 두 번 누르면 바로 끝냄)
+  --check도 같습니다: 0 모든 프린터 통과, 1 일부 실패, 3 시간 초과만, 4 그 밖의 실패.
 
 예:
   scan-addressbook-cli --printer 192.168.0.21 --printer 192.168.0.22 --id admin --csv 명단.csv --keep-going --report 결과.json

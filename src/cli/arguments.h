@@ -19,6 +19,8 @@ struct RunOptions {
     std::optional<std::string> skip_registered;
     std::optional<std::string> report;
     std::optional<std::string> receipt;
+    bool check = false;                      // "연결 확인": log in and out on each printer, send nothing
+    std::optional<std::string> diagnostics;  // the folder for a failed printer's diagnostic file
 };
 
 enum class Mode { help, version, list_printers };

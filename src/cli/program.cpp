@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "automation/diagnostic_file.h"
 #include "browser/driver.h"
 #include "cli/arguments.h"
 #include "cli/exit_code.h"
@@ -16,11 +17,11 @@
 #include "cli/receipt_lines.h"
 #include "cli/report_json.h"
 #include "cli/run_checks.h"
-#include "cli/version.h"
 #include "common/outside_text.h"
 #include "common/secrets.h"
 #include "common/text.h"
 #include "common/ui_logger.h"
+#include "common/version.h"
 #include "platform/console_code_page.h"
 #include "platform/interrupts.h"
 #include "platform/printer_discovery.h"
@@ -50,9 +51,9 @@ int list_printers() {
 void log_start(const automation::RunRequest& request, common::UILogger& log) {
     std::string targets;
     for (const std::string& ip : request.printers) targets += (targets.empty() ? "" : ", ") + ip;
-    log.log("========== 실행 시작 ==========");
+    log.log(request.check ? "========== 연결 확인 시작 ==========" : "========== 실행 시작 ==========");
     log.log("대상 프린터: " + targets);
-    log.log("등록 인원: " + std::to_string(request.users.size()) + "명");
+    if (!request.check) log.log("등록 인원: " + std::to_string(request.users.size()) + "명");
 }
 
 // The files asked for; a file that could not be written turns a finished run into a failure,
@@ -67,6 +68,21 @@ ExitCode write_results(const RunOptions& options, const automation::RunReport& r
                 platform::replace_file(common::utf8_to_path(*options.report), report_json(report, users))) {
             say(stderr, "결과 파일을 쓰지 못했습니다: " + *options.report + " (" + *why + ")");
             written = false;
+        }
+    }
+    if (options.diagnostics) {
+        for (const automation::PrinterOutcome& printer : report.printers) {
+            if (!printer.diagnostic) continue;
+            const std::filesystem::path file =
+                common::utf8_to_path(*options.diagnostics) /
+                common::utf8_to_path(automation::diagnostic_file_name(*printer.diagnostic));
+            std::lock_guard hold(writing);
+            if (auto why = platform::replace_file(file, automation::diagnostic_html(*printer.diagnostic))) {
+                say(stderr, "진단 파일을 쓰지 못했습니다: " + common::path_to_utf8(file) + " (" + *why + ")");
+                written = false;
+            } else {
+                say(stderr, "진단 정보 저장: " + common::path_to_utf8(file));
+            }
         }
     }
     if (options.receipt) {
@@ -139,7 +155,7 @@ int run(const RunOptions& options, platform::Utf8ConsoleOutput& console) {
     // Ending at once: the interrupt's thread ends the program, nothing more is written.
     while (ending_at_once) std::this_thread::sleep_for(std::chrono::seconds(1));
     for (const automation::PrinterOutcome& printer : report.printers)
-        say(stderr, automation::printer_summary(printer));
+        say(stderr, automation::printer_summary(printer, report.check));
     return write_results(options, report, request.users, exit_code_of(report), writing);
 }
 
@@ -156,7 +172,8 @@ int run_program(const std::vector<std::string>& args) {
         }
         if (const auto* mode = std::get_if<Mode>(&parsed)) {
             if (*mode == Mode::help) say(stdout, usage_text());
-            if (*mode == Mode::version) say(stdout, std::string("scan-addressbook-cli ") + program_version());
+            if (*mode == Mode::version)
+                say(stdout, std::string("scan-addressbook-cli ") + common::program_version());
             if (*mode == Mode::list_printers) return list_printers();
             return all_registered;
         }

@@ -4,9 +4,9 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 
-#include "cli/version.h"
 #include "common/local_time.h"
 #include "common/text.h"
+#include "common/version.h"
 
 namespace cli {
 
@@ -83,10 +83,11 @@ std::string report_json(const automation::RunReport& report, const common::UserL
         printers.push_back({{"address", printer.ip},
                             {"outcome", outcome_name(printer.result)},
                             {"failure", printer.result == PrinterResult::failed ? printer.failure : ""},
+                            {"gave_up", printer.gave_up},
                             {"entries", std::move(entries)}});
     }
     const nlohmann::ordered_json json = {{"program", "scan-addressbook-cli"},
-                                         {"version", program_version()},
+                                         {"version", common::program_version()},
                                          {"started", iso_local_time(report.started)},
                                          {"ended", iso_local_time(report.ended)},
                                          {"printers", std::move(printers)}};

@@ -60,11 +60,44 @@ std::optional<std::string> overwrite_problem(const RunOptions& options) {
     return std::nullopt;
 }
 
+// What a check leaves out: it sends no list and writes no result.
+std::optional<std::string> option_a_check_refuses(const RunOptions& options) {
+    for (const auto& [given, flag] :
+         {std::pair{options.csv.has_value(), "--csv"}, std::pair{options.report.has_value(), "--report"},
+          std::pair{options.receipt.has_value(), "--receipt"},
+          std::pair{options.skip_registered.has_value(), "--skip-registered"},
+          std::pair{options.keep_going, "--keep-going"},
+          std::pair{options.allow_duplicates, "--allow-duplicates"}})
+        if (given)
+            return std::string("--check는 아무것도 등록하지 않으므로 ") + flag + "와 함께 쓸 수 없습니다.";
+    return std::nullopt;
+}
+
+std::optional<std::string> diagnostics_problem(const std::optional<std::string>& folder) {
+    if (!folder) return std::nullopt;
+    std::error_code error;
+    if (std::filesystem::is_directory(common::utf8_to_path(*folder), error)) return std::nullopt;
+    return "--diagnostics 폴더가 없습니다: " + *folder;
+}
+
+std::variant<CheckedRun, std::string> checked_check(const RunOptions& options) {
+    if (auto problem = option_a_check_refuses(options)) return *problem;
+    if (auto problem = user_list::check_problem(options.printers, *options.admin_id)) return *problem;
+    CheckedRun checked;
+    checked.request.printers = options.printers;
+    checked.request.admin_id = *options.admin_id;
+    checked.request.headful = options.show_browser;
+    checked.request.check = true;
+    return checked;
+}
+
 }  // namespace
 
 std::variant<CheckedRun, std::string> check_run(const RunOptions& options) {
     if (options.printers.empty()) return "프린터를 --printer IP로 하나 이상 주세요.";
     if (!options.admin_id) return "관리자 ID를 --id ID로 주세요.";
+    if (auto problem = diagnostics_problem(options.diagnostics)) return *problem;
+    if (options.check) return checked_check(options);
     if (!options.csv) return "등록할 명단을 --csv FILE로 주세요.";
     for (const auto& [file, flag] :
          {std::pair{options.report, "--report"}, std::pair{options.receipt, "--receipt"}})

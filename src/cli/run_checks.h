@@ -17,7 +17,9 @@ struct CheckedRun {
 
 // The request, or why nothing may start (in Korean): a missing --printer, --id or --csv, a CSV
 // file that cannot be read, the window's rules, an unreadable --skip-registered report, a
-// duplicate e-mail without --allow-duplicates, a --report or --receipt folder that does not exist.
+// duplicate e-mail without --allow-duplicates, a --report or --receipt folder that does not exist,
+// a result file that is an input, a --diagnostics folder that does not exist. With --check: the
+// printers and the ID only, and no option of a run that sends a list.
 std::variant<CheckedRun, std::string> check_run(const RunOptions& options);
 
 }  // namespace cli

@@ -18,18 +18,42 @@ std::string format_log_line(const std::string& msg) {
 
 UILogger::UILogger(Pane t) : t_(std::move(t)) {}
 
+UILogger::UILogger(UILogger& upstream, std::string tag) : upstream_(&upstream), tag_(std::move(tag)) {}
+
 void UILogger::log(const std::string& msg) {
     // The last guard before a terminal: whatever outside text a message carries unfiltered.
-    const std::string line = format_log_line(outside_text(msg, LineBreaks::keep));
-    // Raw bytes: the text is already UTF-8 and must not pass through a locale conversion.
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    const std::string shown = outside_text(msg, LineBreaks::keep);
+    const std::string line = format_log_line(tag_.empty() ? shown : "[" + tag_ + "] " + shown);
+    if (upstream_) {
+        {
+            std::lock_guard lock(written_->mutex);
+            written_->kept.push_back(line);
+        }
+        upstream_->write(line);
+        return;
+    }
+    write(line);
+}
+
+void UILogger::write(const std::string& line) {
+    {
+        std::lock_guard lock(written_->mutex);
+        // Raw bytes: the text is already UTF-8 and must not pass through a locale conversion.
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    }
+    // Outside the lock: the window's pane takes pending events, and one of them may log.
     if (!t_) return;
     try {
         t_(line);
     } catch (...) {
     }
+}
+
+std::vector<std::string> UILogger::lines() const {
+    std::lock_guard lock(written_->mutex);
+    return written_->kept;
 }
 
 }  // namespace common

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace common {
 
@@ -12,14 +15,34 @@ public:
     using Pane = std::function<void(const std::string& line)>;  // where a line goes besides stdout
 
     explicit UILogger(Pane t = nullptr);
+    // The log of one part of a run (one printer's): its lines go on to `upstream`'s standard
+    // output and pane whole, as "[HH:MM:SS] [{tag}] msg" when `tag` is not empty, and are kept
+    // (lines()), for what the run files about that part.
+    UILogger(UILogger& upstream, std::string tag);
+    UILogger(UILogger&&) = default;
+    UILogger& operator=(UILogger&&) = default;
 
     // Writes "[HH:MM:SS] msg" (local time) to stdout, UTF-8 and flushed, then to the pane; control
-    // and bidi characters and invalid UTF-8 in `msg` as outside_text shows them.
+    // and bidi characters and invalid UTF-8 in `msg` as outside_text shows them. Thread-safe: the
+    // lines of several threads never mix.
     // A failing pane is never the caller's problem: its errors are swallowed.
     void log(const std::string& msg);
 
+    // The lines a part's log has written so far, in order; empty for any other log.
+    std::vector<std::string> lines() const;
+
 private:
+    void write(const std::string& line);
+
+    struct Written {
+        std::mutex mutex;
+        std::vector<std::string> kept;
+    };
+
     Pane t_;
+    UILogger* upstream_ = nullptr;
+    std::string tag_;
+    std::unique_ptr<Written> written_ = std::make_unique<Written>();
 };
 
 // "[HH:MM:SS] msg" for the current local time.

@@ -154,15 +154,20 @@ QWidget* App::build_middle_bar() {
     save_results_button_ = named_button("결과 저장", widget_names::save_results_button, bar);
     save_results_button_->setEnabled(false);  // until a run has given a row a result
     connect(save_results_button_, &QPushButton::clicked, this, [this] { save_results(); });
+    diagnostics_button_ = named_button("진단 정보 저장…", widget_names::diagnostics_button, bar);
+    diagnostics_button_->setEnabled(false);  // until a run or a check has failed on a printer
+    connect(diagnostics_button_, &QPushButton::clicked, this, [this] { save_diagnostics(); });
     csv_button_ = named_button("CSV 불러오기", widget_names::csv_button, bar);
     connect(csv_button_, &QPushButton::clicked, this, [this] { import_csv(); });
     add_button_ = named_button("+ 추가", widget_names::add_button, bar);
     connect(add_button_, &QPushButton::clicked, this, [this] { add_row(); });
     remove_button_ = named_button("선택행 삭제", widget_names::remove_button, bar);
     connect(remove_button_, &QPushButton::clicked, this, [this] { remove_selected_rows(); });
-    add_cells(
-        *cells,
-        {{save_results_button_, 4, 4}, {csv_button_, 4, 4}, {add_button_, 4, 4}, {remove_button_, 4, 4}});
+    add_cells(*cells, {{save_results_button_, 4, 4},
+                       {diagnostics_button_, 4, 4},
+                       {csv_button_, 4, 4},
+                       {add_button_, 4, 4},
+                       {remove_button_, 4, 4}});
     run_disables_.push_back(bar);
     return bar;
 }
@@ -239,6 +244,8 @@ QWidget* App::build_bottom_bar() {
     stop_button_ = named_button("중지", widget_names::stop_button, bar);
     stop_button_->setEnabled(false);
     connect(stop_button_, &QPushButton::clicked, this, [this] { request_stop(); });
+    check_button_ = named_button("연결 확인", widget_names::check_button, bar);
+    connect(check_button_, &QPushButton::clicked, this, [this] { on_check(); });
     run_button_ = named_button("실행(등록 시작)", widget_names::run_button, bar);
     connect(run_button_, &QPushButton::clicked, this, [this] { on_run(); });
 
@@ -247,8 +254,8 @@ QWidget* App::build_bottom_bar() {
     cells->addWidget(keep_going_var);
     cells->addSpacing(12);
     cells->addWidget(progress_bar, 1);
-    add_cells(*cells, {{stop_button_, 12, 6}, {run_button_}});
-    run_disables_.insert(run_disables_.end(), {headful_var, keep_going_var, run_button_});
+    add_cells(*cells, {{stop_button_, 12, 6}, {check_button_, 0, 6}, {run_button_}});
+    run_disables_.insert(run_disables_.end(), {headful_var, keep_going_var, check_button_, run_button_});
     return bar;
 }
 
@@ -355,12 +362,13 @@ void App::update_save_results() {
 
 void App::update_tab_order() {
     if (run_button_ == nullptr) return;  // still being built
-    std::vector<QWidget*> order{ip_cb,        refresh_button_, choose_printers_button_,
-                                admin_id_var, admin_pw_var,    save_results_button_,
-                                csv_button_,  add_button_,     remove_button_};
+    std::vector<QWidget*> order{ip_cb,        refresh_button_,      choose_printers_button_, admin_id_var,
+                                admin_pw_var, save_results_button_, diagnostics_button_,     csv_button_,
+                                add_button_,  remove_button_};
     for (const RecipientRow& row : rows)
         order.insert(order.end(), {row.sel_var, row.name_var, row.email_var});
-    order.insert(order.end(), {log_text, headful_var, keep_going_var, stop_button_, run_button_});
+    order.insert(order.end(),
+                 {log_text, headful_var, keep_going_var, stop_button_, check_button_, run_button_});
     for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 

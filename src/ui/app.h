@@ -54,15 +54,16 @@ struct AppSeams {
     using ChoosePrinters = std::function<std::optional<std::vector<std::string>>(
         const std::vector<std::string>& offered, const std::vector<std::string>& ticked)>;
 
-    Discover discover_printers;          // empty: the PC's printer ports
-    Register run_registration;           // empty: the registration run
-    Box show_error;                      // empty: a modal error box on the window
-    Box show_warning;                    // empty: a modal warning box on the window
-    Box show_info;                       // empty: a modal information box on the window
-    Ask ask;                             // empty: a modal question box on the window
-    ChooseFile choose_csv_file;          // empty: the system's file dialog
-    ChooseSaveFile choose_receipt_file;  // empty: the system's file dialog
-    ChoosePrinters choose_printers;      // empty: the "프린터 선택" dialog
+    Discover discover_printers;             // empty: the PC's printer ports
+    Register run_registration;              // empty: the registration run
+    Box show_error;                         // empty: a modal error box on the window
+    Box show_warning;                       // empty: a modal warning box on the window
+    Box show_info;                          // empty: a modal information box on the window
+    Ask ask;                                // empty: a modal question box on the window
+    ChooseFile choose_csv_file;             // empty: the system's file dialog
+    ChooseSaveFile choose_receipt_file;     // empty: the system's file dialog
+    ChooseSaveFile choose_diagnostic_file;  // empty: the system's file dialog
+    ChoosePrinters choose_printers;         // empty: the "프린터 선택" dialog
 };
 
 // The program's window: printer, administrator, the recipient list, the console and Run.
@@ -85,6 +86,10 @@ public:
     void choose_printers();
     // "결과 저장": the last results as a CSV receipt, one line per row and printer.
     void save_results();
+    // "연결 확인": on each chosen printer, logs in, opens the address book and logs out; sends nothing.
+    void on_check();
+    // "진단 정보 저장…": the last run's or check's diagnostics, one file per failed printer.
+    void save_diagnostics();
 
     // A Qt drop-down holds its own value: ip_var is the drop-down itself; see chosen_printers().
     QComboBox* ip_cb = nullptr;
@@ -130,6 +135,7 @@ private:
     bool accept_duplicate_emails(const RunInput& in);
     bool accept_entry_warnings(const RunInput& in);
     RunOutcome run(const RunInput& in);
+    void keep_diagnostics(const automation::RunReport& report);
     void mark_rows_before(const RunInput& in);
     void mark_rows_after(const RunInput& in, const automation::RunReport& report);
     // Fills the empty rows from `first` on with `people`, appending rows as needed.
@@ -156,6 +162,8 @@ private:
     QPushButton* remove_button_ = nullptr;
     QPushButton* stop_button_ = nullptr;
     QPushButton* run_button_ = nullptr;
+    QPushButton* check_button_ = nullptr;
+    QPushButton* diagnostics_button_ = nullptr;
     std::vector<QWidget*> run_disables_;  // everything a run disables
     bool running_ = false;
     bool stop_requested_ = false;
@@ -163,6 +171,7 @@ private:
     QStringList several_printers_;                     // the dialog's choice of more than one, in order
     std::vector<std::string> results_printers_;        // the printers the rows' results were made on
     std::vector<std::filesystem::path> loaded_lists_;  // the files "CSV 불러오기" read, never written
+    std::vector<automation::Diagnostic> diagnostics_;  // of the last run or check, one per failed printer
 };
 
 }  // namespace ui

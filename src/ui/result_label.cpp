@@ -44,7 +44,9 @@ QString printer_line(const PrinterMark& mark) {
         case EntryResult::not_attempted:
             break;
     }
-    return ip + QStringLiteral("시도 안 함");
+    const QString why =
+        mark.outcome.message.empty() ? QString() : QStringLiteral(" — ") + qs(mark.outcome.message);
+    return ip + QStringLiteral("시도 안 함") + why;
 }
 
 }  // namespace
@@ -97,6 +99,11 @@ void ResultLabel::show_marks() {
             text = QString::fromUtf8(unknown_text);
             tip = qs(outcome.message) + QLatin1Char('\n') + QString::fromUtf8(unknown_hint);
             colour = check_colour;
+        }
+        // Not tried for a reason of its own (the printer's run gave up on it): said so.
+        if (outcome.result == EntryResult::not_attempted && !outcome.message.empty()) {
+            text = QString::fromUtf8(untried_text);
+            tip = qs(outcome.message);
         }
     } else if (attempted()) {
         const auto on = static_cast<std::size_t>(std::count_if(marks_.begin(), marks_.end(), is_registered));

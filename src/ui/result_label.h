@@ -18,16 +18,17 @@ struct PrinterMark {
 };
 
 // A row's outcome in the last run that reached it, on each of that run's printers. With one
-// printer: "✅ 등록됨", "❌ 실패" or "⚠️ 확인 필요", the reason as the tool tip. With several:
-// "✅ 등록됨" on all, "✅ {r}/{p}" on some, "❌" on none, the tool tip one line per printer.
-// Nothing is shown while no printer has attempted the row. Screen readers hear the shown text as
-// its description.
+// printer: "✅ 등록됨", "❌ 실패", "⚠️ 확인 필요" or, not tried for a reason, "시도 안 함", the
+// reason as the tool tip. With several: "✅ 등록됨" on all, "✅ {r}/{p}" on some, "❌" on none, the tool tip one
+// line per printer. Nothing is shown while no printer has attempted the row. Screen readers hear the shown
+// text as its description.
 class ResultLabel : public QLabel {
 public:
     static constexpr const char* registered_text = "✅ 등록됨";
     static constexpr const char* failed_text = "❌ 실패";
     static constexpr const char* unknown_text = "⚠️ 확인 필요";
     static constexpr const char* on_none_text = "❌";
+    static constexpr const char* untried_text = "시도 안 함";
     static constexpr const char* unknown_hint =
         "확인 버튼을 누른 뒤 실패했습니다. 복합기 주소록에서 등록 여부를 확인하세요.";
 

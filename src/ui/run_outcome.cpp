@@ -53,9 +53,14 @@ RunOutcome one_printer(const RunInput& in, const PrinterOutcome& printer, common
     }
     log.log("⚠️ 일부 실패: 등록 " + count_of(registered, n) + ", 실패 " + std::to_string(failed) +
             "명 (로그아웃 포함)");
+    std::string gave_up;
+    if (!printer.gave_up.empty())
+        gave_up = "\n같은 이유로 " + std::to_string(automation::failures_before_giving_up) +
+                  "번 연속 실패해 남은 " + std::to_string(count_in(printer, EntryResult::not_attempted)) +
+                  "명은 시도하지 않았습니다: " + printer.gave_up;
     return {BoxKind::warning, "일부 실패",
             "등록: " + count_of(registered, n) + "\n실패: " + std::to_string(failed) + "명 (" + failed_rows +
-                "행)\n로그아웃까지 완료"};
+                "행)" + gave_up + "\n로그아웃까지 완료"};
 }
 
 RunOutcome several_printers(const std::vector<PrinterOutcome>& printers, common::UILogger& log) {

@@ -21,6 +21,8 @@ inline constexpr char keep_going_var[] = "keep_going_var";
 inline constexpr char progress_bar[] = "progress_bar";
 inline constexpr char stop_button[] = "stop_button";
 inline constexpr char run_button[] = "run_button";
+inline constexpr char check_button[] = "check_button";
+inline constexpr char diagnostics_button[] = "diagnostics_button";
 
 // In each recipient row.
 inline constexpr char row_frame[] = "row_frame";

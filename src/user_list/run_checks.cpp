@@ -78,13 +78,18 @@ bool has_stray_characters(const std::string& email) {
 
 }  // namespace
 
-std::optional<std::string> input_problem(const std::vector<std::string>& printers,
-                                         const std::string& admin_id, const common::UserList& users,
-                                         const std::vector<std::size_t>& row_numbers) {
+std::optional<std::string> check_problem(const std::vector<std::string>& printers, const std::string& admin_id) {
     if (printers.empty() ||
         std::any_of(printers.begin(), printers.end(), [](const std::string& ip) { return ip.empty(); }))
         return "프린터 IP를 선택하세요.";
     if (admin_id.empty()) return "관리자 ID를 입력하세요.";
+    return std::nullopt;
+}
+
+std::optional<std::string> input_problem(const std::vector<std::string>& printers,
+                                         const std::string& admin_id, const common::UserList& users,
+                                         const std::vector<std::size_t>& row_numbers) {
+    if (auto problem = check_problem(printers, admin_id)) return problem;
     if (users.empty()) return "등록할 사용자(이름/이메일)를 1명 이상 입력하세요.";
     for (std::size_t i = 0; i < users.size(); ++i) {
         const common::UserEntry& user = users[i];

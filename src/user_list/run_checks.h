@@ -9,6 +9,9 @@
 
 namespace user_list {
 
+// The first rule the input of a check ("연결 확인") breaks: the printer and the ID, as for a run.
+std::optional<std::string> check_problem(const std::vector<std::string>& printers, const std::string& admin_id);
+
 // The first rule the input of a run breaks, as the error box says it: a printer chosen (every
 // address non-empty), an administrator ID, at least one person, then for each person in turn a
 // name and an e-mail holding "@" and, before it, no comma, parenthesis or quote outside a quoted

@@ -69,9 +69,8 @@ RunOutcome run_against(const printer_sim::Model& model, const common::UserList& 
 }
 
 OpenList::OpenList(const printer_sim::Simulator& printer, common::UILogger& log) {
-    browser::Browser chromium =
-        driver_.launch({.executable = test_support::test_browser(), .headless = true});
-    page_.emplace(chromium.new_context().new_page());
+    browser_.emplace(driver_.launch({.executable = test_support::test_browser(), .headless = true}));
+    page_.emplace(browser_->new_context().new_page());
     page_->goto_url(printer.main_url());
     page_->frame_locator("[title=\"머리글 영역\"]").get_by_role("link", "로그인").click();
     page_->locator("input[name=\"userid_work\"]").fill("admin");

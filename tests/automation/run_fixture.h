@@ -73,11 +73,13 @@ RunOutcome run_at(const std::string& address, const common::UserList& users, con
 class OpenList {
 public:
     OpenList(const printer_sim::Simulator& printer, common::UILogger& log);
+    browser::Browser& browser() { return *browser_; }
     browser::Page& page() { return *page_; }
     const browser::FrameLocator& work() const { return *work_; }
 
 private:
     browser::Driver driver_;
+    std::optional<browser::Browser> browser_;
     std::optional<browser::Page> page_;
     std::optional<browser::FrameLocator> work_;
 };

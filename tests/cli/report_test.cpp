@@ -7,7 +7,7 @@
 
 #include "cli/previous_report.h"
 #include "cli/report_json.h"
-#include "cli/version.h"
+#include "common/version.h"
 #include "platform/replace_file.h"
 #include "platform/temp_dir.h"
 
@@ -39,7 +39,7 @@ automation::RunReport two_printer_report() {
 TEST(Report, HoldsEveryPrinterAndEntryByName) {
     const nlohmann::json json = nlohmann::json::parse(cli::report_json(two_printer_report(), people));
     EXPECT_EQ(json["program"], "scan-addressbook-cli");
-    EXPECT_EQ(json["version"], cli::program_version());
+    EXPECT_EQ(json["version"], common::program_version());
     EXPECT_TRUE(std::regex_match(json["version"].get<std::string>(), std::regex(R"(\d+\.\d+\.\d+)")));
     const std::regex iso(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)");
     EXPECT_TRUE(std::regex_match(json["started"].get<std::string>(), iso)) << json["started"];

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 
@@ -228,7 +229,88 @@ TEST(Runs, ThePrintersWordsCannotSteerTheTerminal) {
     EXPECT_NE(run.err.find("올바르지 않습니다. \\x1B[2J\\x1B]0;pwned\\x07 \\u202Etxt.exe \\u2066x\\u2069"),
               std::string::npos)
         << run.err;
-    expect_log_lines_only(run.out);
+    expect_log_lines_only(run.out, {read_json(folder.file("r.json"))["printers"][0]["failure"]});
+}
+
+// A check on two printers, one refusing the login: nothing is sent anywhere, each printer has its
+// line, and the refusing one leaves its diagnostic in the folder asked for.
+TEST(Runs, ACheckSendsNothingAndLeavesADiagnosticOfTheFailedPrinter) {
+    ListFolder folder("");
+    printer_sim::Simulator good(secured());
+    printer_sim::Model other = secured();
+    other.admin_pw = "다른-비밀번호";
+    printer_sim::Simulator refusing(other);
+    const auto run =
+        run_cli({.args = {"--check", "--printer", good.address(), "--printer", refusing.address(), "--id",
+                          secret_id, "--password-stdin", "--diagnostics", folder.file("")},
+                 .input = secret_pw + "\n"});
+
+    EXPECT_EQ(run.exit_code, 1) << run.err;
+    EXPECT_TRUE(good.state().entries.empty());
+    EXPECT_TRUE(refusing.state().entries.empty());
+    EXPECT_EQ(good.state().logins, 1);
+    EXPECT_EQ(good.state().logouts, 1);
+    EXPECT_NE(run.out.find("] ========== 연결 확인 시작 ==========\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("등록 인원"), std::string::npos);
+    EXPECT_NE(run.out.find("] ✅ " + good.address() + ": 로그인과 주소록 확인 완료 ("), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.err.find(good.address() + ": 로그인과 주소록 확인 완료 ("), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(refusing.address() +
+                           ": 실패 — 로그인하지 못했습니다: 관리자 ID와 비밀번호를 확인하세요."),
+              std::string::npos)
+        << run.err;
+
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.file("")))
+        files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 2u) << run.err;  // the list folder's people.csv and the diagnostic
+    const auto diagnostic =
+        std::find_if(files.begin(), files.end(), [](const auto& p) { return p.extension() == ".html"; });
+    ASSERT_NE(diagnostic, files.end());
+    std::string port = refusing.address().substr(refusing.address().find(':') + 1);
+    EXPECT_TRUE(diagnostic->filename().string().starts_with("진단-127.0.0.1_" + port + "-")) << *diagnostic;
+    EXPECT_NE(run.err.find("진단 정보 저장: " + diagnostic->string()), std::string::npos) << run.err;
+    const std::string html = read_file(*diagnostic);
+    EXPECT_NE(html.find("로그인하지 못했습니다"), std::string::npos);
+    expect_no_secret(html, "the diagnostic");
+    expect_no_secret(run.out, "stdout");
+}
+
+// Past a failed entry on a full address book: the same cause three times, then the rest of that
+// printer is not tried, and the report says why.
+TEST(Runs, KeepGoingStopsRepeatingACause) {
+    ListFolder folder(
+        "사용자1,user1@example.com\n사용자2,user2@example.com\n사용자3,user3@example.com\n"
+        "사용자4,user4@example.com\n사용자5,user5@example.com\n");
+    printer_sim::Model model = secured();
+    model.address_book_capacity = 1;
+    printer_sim::Simulator printer(model);
+    const auto run =
+        run_cli({.args = {"--printer", printer.address(), "--id", secret_id, "--csv", folder.csv(),
+                          "--password-stdin", "--keep-going", "--report", folder.file("r.json")},
+                 .input = secret_pw + "\n"});
+
+    EXPECT_EQ(run.exit_code, 1) << run.err;
+    EXPECT_EQ(stored_names(printer), std::vector<std::string>{"사용자1"});
+    const std::string cause = "시간 초과(25000 ms): 링크 '사용자 추가' 표시 대기";
+    EXPECT_NE(run.out.find("] ⚠️ 같은 이유로 3번 연속 실패해 이 프린터의 남은 항목 1개는 "
+                           "건너뜁니다: " +
+                           cause + "\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.err.find(printer.address() + ": 1/5명 등록 (같은 이유로 3번 연속 실패해 1명 시도 안 함)\n"),
+              std::string::npos)
+        << run.err;
+    const nlohmann::json report = read_json(folder.file("r.json"));
+    EXPECT_EQ(report["printers"][0]["outcome"], "completed");
+    EXPECT_EQ(report["printers"][0]["gave_up"], cause);
+    std::vector<std::string> results;
+    for (const auto& entry : report["printers"][0]["entries"]) results.push_back(entry["result"]);
+    EXPECT_EQ(results,
+              (std::vector<std::string>{"registered", "unknown", "unknown", "unknown", "not_attempted"}));
+    EXPECT_EQ(report["printers"][0]["entries"][4]["message"],
+              "같은 이유로 3번 연속 실패해 시도 안 함: " + cause);
+    EXPECT_EQ(printer.state().logouts, printer.state().logins);
 }
 
 }  // namespace

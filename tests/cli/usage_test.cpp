@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "cli/version.h"
 #include "cli_process.h"
+#include "common/version.h"
 #include "platform/temp_dir.h"
 #include "printer_sim/printer_sim.h"
 #include "support/named_case.h"
@@ -143,6 +143,16 @@ INSTANTIATE_TEST_SUITE_P(
                   run_of({"--csv", "{dir}/people.csv", "--report", "{dir}/out.csv", "--receipt",
                           "{dir}/sub/../out.csv"}),
                   "pw\n", 2, "--report와 --receipt가 같은 파일입니다: {dir}/sub/../out.csv"},
+        UsageCase{"check_with_a_list", run_of({"--check", "--csv", "{dir}/people.csv"}), "pw\n", 2,
+                  "--check는 아무것도 등록하지 않으므로 --csv와 함께 쓸 수 없습니다."},
+        UsageCase{"check_without_an_id",
+                  {"--check", "--printer", "{printer}", "--id="},
+                  "pw\n",
+                  2,
+                  "관리자 ID를 입력하세요."},
+        UsageCase{"diagnostics_in_no_folder",
+                  run_of({"--csv", "{dir}/people.csv", "--diagnostics", "{dir}/none"}), "pw\n", 2,
+                  "--diagnostics 폴더가 없습니다: {dir}/none"},
         UsageCase{
             "not_a_report",
             run_of({"--csv", "{dir}/people.csv", "--skip-registered", "{dir}/not_a_report.json"}), "pw\n", 2,
@@ -170,7 +180,7 @@ TEST(Usage, HelpIsKoreanWithAnExample) {
 TEST(Usage, VersionIsTheProgramsOwn) {
     const auto result = run_cli({.args = {"--version"}, .input = std::nullopt});
     EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(result.out, std::string("scan-addressbook-cli ") + cli::program_version() + "\n");
+    EXPECT_EQ(result.out, std::string("scan-addressbook-cli ") + common::program_version() + "\n");
 }
 
 // On Linux the printers are the CUPS queues that lpstat lists.

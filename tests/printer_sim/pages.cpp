@@ -1,5 +1,6 @@
 #include "printer_sim/pages.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "printer_sim/paths.h"
@@ -109,9 +110,31 @@ std::string header(bool logged_in) {
 
 std::string guest() { return render_page("guest.html", common_values()); }
 
-std::string login_form(const Model& model, std::string_view error) {
+namespace {
+
+// As a firmware's script encodes a field (btoa of its UTF-8 bytes).
+std::string base64(std::string_view bytes) {
+    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+        unsigned value = 0;
+        for (std::size_t k = 0; k < 3; ++k)
+            value = (value << 8) | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+        for (std::size_t k = 0; k < 4; ++k) out += k <= n ? alphabet[(value >> (18 - 6 * k)) & 63] : '=';
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string login_form(const Model& model, std::string_view error, std::string_view kept_id,
+                       std::string_view kept_pw) {
+    const bool keep = model.login_keeps_credentials && !error.empty();
     return render_page("login_form.html", with(common_values(), {{"login_url", std::string(paths::login)},
                                                                  {"error", std::string(error)},
+                                                                 {"kept_id", keep ? base64(kept_id) : ""},
+                                                                 {"kept_pw", keep ? base64(kept_pw) : ""},
                                                                  {"dialog", flag(model.login_dialog)}}));
 }
 

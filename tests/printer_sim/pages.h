@@ -16,7 +16,10 @@ std::string main_frame(std::string_view work_url);
 std::string not_a_printer(MainPage page);
 std::string header(bool logged_in);
 std::string guest();
-std::string login_form(const Model& model, std::string_view error);
+// `kept_id`, `kept_pw`: what a refused login sent, kept in hidden fields (base64) when the model
+// keeps them.
+std::string login_form(const Model& model, std::string_view error, std::string_view kept_id = {},
+                       std::string_view kept_pw = {});
 std::string admin_top(const Model& model);
 // end_session: the page also withdraws the header's logout and reloads the header.
 std::string address_list(const Model& model, const std::vector<StoredEntry>& entries, bool end_session);

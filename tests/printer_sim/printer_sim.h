@@ -24,6 +24,13 @@ enum class MainPage {
     other_site,  // another device's web page (200, no frame set)
 };
 
+struct StoredEntry {
+    std::string name;
+    std::string email;
+    bool destination = false;
+    bool sender = false;
+};
+
 struct Model {
     std::string admin_id = "admin";
     // The password the printer accepts; any other is answered with the login form again, with the
@@ -90,22 +97,21 @@ struct Model {
     // k > 0: the k-th wizard form post ends the session (the printer timed the login out) and is
     // answered with its "log in again" page instead of the next step.
     int session_ends_on_submission = 0;
+    // A refused login is answered with the ID and password it was sent kept base64-encoded in
+    // hidden fields of the form, as some firmware keeps them.
+    bool login_keeps_credentials = false;
     // Added to the printer's refusal of a wrong login, as a firmware's text with control
     // characters in it would show (escape sequences, a bell, a bidi override).
     std::string login_error_suffix;
     // > 0: the address-book list's page writes three lines of this many megabytes to its console
     // each time it loads.
     int list_console_megabytes = 0;
+    // Other people's entries the address book holds already: listed before what a run stores,
+    // never in State::entries.
+    std::vector<StoredEntry> entries_before;
     // > 0: the address book holds at most this many entries; the "확인" that would store one more
     // is answered with the printer's "address book full" page, and nothing is stored.
     int address_book_capacity = 0;
-};
-
-struct StoredEntry {
-    std::string name;
-    std::string email;
-    bool destination = false;
-    bool sender = false;
 };
 
 struct State {

@@ -262,7 +262,8 @@ void Simulator::Impl::log_in(const httplib::Request& req, httplib::Response& res
     if (req.get_param_value("userid_work") != model_.admin_id ||
         req.get_param_value("password_work") != model_.admin_pw) {
         send_html(res, pages::login_form(
-                           model_, "사용자 이름 또는 암호가 올바르지 않습니다." + model_.login_error_suffix));
+                           model_, "사용자 이름 또는 암호가 올바르지 않습니다." + model_.login_error_suffix,
+                           req.get_param_value("userid_work"), req.get_param_value("password_work")));
         return;
     }
     if (model_.other_admin_logged_in) {
@@ -282,7 +283,9 @@ void Simulator::Impl::show_list(httplib::Response& res, Sessions::iterator sessi
     // list after that, which is the refresh.
     bool end_session = model_.session_ends_before_logout && s.stores >= model_.session_end_after_stores &&
                        s.lists_since_store >= 1;
-    send_html(res, pages::address_list(model_, state_.entries, end_session));
+    std::vector<StoredEntry> listed = model_.entries_before;
+    listed.insert(listed.end(), state_.entries.begin(), state_.entries.end());
+    send_html(res, pages::address_list(model_, listed, end_session));
     if (end_session)
         sessions_.erase(session);
     else
@@ -310,8 +313,8 @@ void Simulator::Impl::post_step(WizardStep step, const httplib::Request& req, ht
             send_html(res, pages::wizard_page(model_, s.wizard));
             return;
         case PostResult::completed:
-            if (model_.address_book_capacity > 0 &&
-                state_.entries.size() >= static_cast<size_t>(model_.address_book_capacity)) {
+            if (model_.address_book_capacity > 0 && model_.entries_before.size() + state_.entries.size() >=
+                                                        static_cast<size_t>(model_.address_book_capacity)) {
                 send_html(res, pages::book_full(model_.address_book_capacity));
                 return;
             }

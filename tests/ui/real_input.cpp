@@ -156,6 +156,10 @@ WindowOnASlowPrinter::WindowOnASlowPrinter() : printer(slow_printer()) {
     seams.show_error = [this](const std::string& title, const std::string& text) {
         boxes.emplace_back("error", title + ": " + text);
     };
+    seams.show_warning = [this](const std::string& title, const std::string& text) {
+        boxes.emplace_back("warning", title + ": " + text);
+    };
+    seams.choose_diagnostic_file = [this](const std::string&) { return diagnostic_file; };
     seams.ask = [this](const std::string&, const std::string& text, const std::vector<std::string>& buttons,
                        const std::string&) {
         boxes.emplace_back("question", text);

@@ -122,8 +122,9 @@ public:
     void on_log_message(std::string message, std::function<void()> heard);
 
     printer_sim::Simulator printer;
-    // ("info", title), ("error", "title: text") or ("question", text), in turn.
+    // ("info", title), ("error" or "warning", "title: text") or ("question", text), in turn.
     std::vector<std::pair<std::string, std::string>> boxes;
+    std::string diagnostic_file;  // what "진단 정보 저장…"'s dialog gives
     std::unique_ptr<ui::App> app;
     std::atomic<bool> ended_at_once{false};  // a second Ctrl+C came
 

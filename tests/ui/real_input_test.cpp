@@ -15,12 +15,18 @@
 #include <QWindow>
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "platform/temp_dir.h"
 #include "support/log_message.h"
 #include "support/named_case.h"
 #include "ui/console_pane.h"
+#include "ui/result_label.h"
+#include "ui/text_entry.h"
 
 namespace {
 
@@ -142,6 +148,35 @@ TEST_P(RealInputDuringARun, IsHeardBeforeTheNextEntryOrDoesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Requests, RealInputDuringARun, testing::ValuesIn(input_cases),
                          test_support::case_name);
+
+// "연결 확인" and "진단 정보 저장…" as a person's clicks arrive: a check with a password the printer
+// refuses sends nothing and fails as a run would, and what the browser showed is saved.
+TEST(RealInputOnTheButtons, ACheckThatFailsAndItsDiagnosticSaved) {
+    WindowOnASlowPrinter window;
+    ASSERT_TRUE(window.shown());
+    window.app->admin_pw_var->setText(QStringLiteral("틀린-비밀번호"));
+    const platform::TempDir folder("real-check-");
+    window.diagnostic_file = (folder.path() / "진단.html").string();
+
+    ASSERT_TRUE(ui_test::real_click(WindowOnASlowPrinter::centre_on_screen(window.button("연결 확인"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.boxes.empty(); }, 60000)) << "the check did not end";
+    ASSERT_EQ(window.boxes.size(), 1u);
+    EXPECT_EQ(window.boxes[0].first, "warning");
+    EXPECT_TRUE(window.boxes[0].second.starts_with("연결 확인: ❌ " + window.printer.address() +
+                                                   ": 실패 — 로그인하지 못했습니다"))
+        << window.boxes[0].second;
+    EXPECT_TRUE(window.printer.state().entries.empty());
+    for (const ui::RecipientRow& row : window.app->rows) EXPECT_FALSE(row.result_label->attempted());
+
+    QPushButton* save = window.button("진단 정보 저장…");
+    ASSERT_TRUE(save->isEnabled());
+    ASSERT_TRUE(ui_test::real_click(WindowOnASlowPrinter::centre_on_screen(save)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(window.diagnostic_file); }, 10000));
+    std::ifstream file(window.diagnostic_file, std::ios::binary);
+    const std::string html((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(html.find("로그인하지 못했습니다"), std::string::npos);
+    EXPECT_EQ(html.find("틀린-비밀번호"), std::string::npos);
+}
 
 }  // namespace
 

@@ -93,10 +93,12 @@ protected:
         return fake_engine(run);
     };
     std::vector<Question> questions;
-    std::deque<std::string> answers;         // the buttons pressed, in turn
-    std::string csv_file;                    // what the file dialog gives
-    std::string receipt_file;                // what the save dialog gives
-    std::vector<std::string> receipt_names;  // the names it offered
+    std::deque<std::string> answers;            // the buttons pressed, in turn
+    std::string csv_file;                       // what the file dialog gives
+    std::string receipt_file;                   // what the save dialog gives
+    std::vector<std::string> receipt_names;     // the names it offered
+    std::string diagnostic_file;                // what "진단 정보 저장…"'s save dialog gives
+    std::vector<std::string> diagnostic_names;  // the names it offered
     // What the "프린터 선택" dialog gives; what it was offered and had ticked.
     std::optional<std::vector<std::string>> printer_choice;
     std::vector<std::string> printers_offered;
@@ -135,6 +137,10 @@ protected:
         seams.choose_receipt_file = [this](const std::string& default_name) {
             receipt_names.push_back(default_name);
             return receipt_file;
+        };
+        seams.choose_diagnostic_file = [this](const std::string& default_name) {
+            diagnostic_names.push_back(default_name);
+            return diagnostic_file;
         };
         seams.choose_printers = [this](const std::vector<std::string>& offered,
                                        const std::vector<std::string>& ticked) {

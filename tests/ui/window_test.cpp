@@ -271,7 +271,7 @@ TEST_F(WindowTest, ManyRowsScrollInsideTheListArea) {
 // run "중지" is disabled, and so is "결과 저장" before a first run: Tab passes them by.
 std::vector<std::string> expected_inputs(int rows, bool with_disabled = true) {
     std::vector<std::string> names{"프린터 IP", "IP 새로고침", "프린터 선택…", "관리자 ID", "관리자 PW"};
-    if (with_disabled) names.push_back("결과 저장");
+    if (with_disabled) names.insert(names.end(), {"결과 저장", "진단 정보 저장…"});
     names.insert(names.end(), {"CSV 불러오기", "+ 추가", "선택행 삭제"});
     for (int n = 1; n <= rows; ++n) {
         const std::string k = std::to_string(n);
@@ -279,7 +279,7 @@ std::vector<std::string> expected_inputs(int rows, bool with_disabled = true) {
     }
     names.insert(names.end(), {"콘솔", "브라우저 표시(Headful)", "실패해도 계속"});
     if (with_disabled) names.push_back("중지");
-    names.push_back("실행(등록 시작)");
+    names.insert(names.end(), {"연결 확인", "실행(등록 시작)"});
     return names;
 }
 

@@ -99,6 +99,31 @@ Attempt<nlohmann::json> run_in_world(PageSession& page, const std::string& frame
     return std::move(result["result"]);
 }
 
+Attempt<nlohmann::json> evaluate_in_world(PageSession& page, const std::string& frame_id,
+                                          const std::string& function_declaration, const nlohmann::json& arg,
+                                          const Deadline& deadline) {
+    auto world = world_for(page, frame_id, deadline);
+    if (!world.done()) return world.retry();
+    nlohmann::json result;
+    try {
+        result = page.call("Runtime.callFunctionOn",
+                           {{"functionDeclaration", function_declaration},
+                            {"executionContextId", *world},
+                            {"arguments", nlohmann::json::array({{{"value", arg}}})},
+                            {"returnByValue", true},
+                            {"awaitPromise", true}},
+                           deadline);
+    } catch (const ProtocolError& e) {
+        if (e.kind() != ErrorKind::stale) throw;
+        std::lock_guard lock(page.connection().mutex());
+        page.frames().forget_world(*world);
+        return Retry{e.what()};
+    }
+    if (result.contains("exceptionDetails"))
+        throw Error("페이지 안의 스크립트가 실패했습니다: " + exception_text(result["exceptionDetails"]));
+    return result["result"].value("value", nlohmann::json());
+}
+
 Attempt<nlohmann::json> call_on_object(PageSession& page, const std::string& object_id,
                                        const std::string& function_declaration, const nlohmann::json& arg,
                                        const Deadline& deadline) {

@@ -17,6 +17,12 @@ namespace browser::detail {
 Attempt<nlohmann::json> run_in_world(PageSession& page, const std::string& frame_id, const nlohmann::json& op,
                                      const Deadline& deadline);
 
+// Calls `function_declaration` (a function of one argument) with `arg` in our isolated world of
+// the frame; returns its JSON value. A Retry when the frame or its document went away meanwhile.
+Attempt<nlohmann::json> evaluate_in_world(PageSession& page, const std::string& frame_id,
+                                          const std::string& function_declaration, const nlohmann::json& arg,
+                                          const Deadline& deadline);
+
 // Calls `function_declaration` with `this` and first argument the remote object, and `arg`
 // second; returns its JSON value.
 Attempt<nlohmann::json> call_on_object(PageSession& page, const std::string& object_id,

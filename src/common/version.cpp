@@ -1,7 +1,7 @@
-#include "cli/version.h"
+#include "common/version.h"
 
-namespace cli {
+namespace common {
 
 const char* program_version() { return SCAN_ADDRESSBOOK_VERSION; }
 
-}  // namespace cli
+}  // namespace common

@@ -1,8 +1,8 @@
 #pragma once
 
-namespace cli {
+namespace common {
 
 // The program's version, as CMake's project(VERSION) gives it.
 const char* program_version();
 
-}  // namespace cli
+}  // namespace common
