@@ -109,14 +109,16 @@ Diagnostic capture_diagnostic(browser::Browser& browser, browser::Page& page, co
     }
     d.program_version = common::program_version();
 
-    const auto frames = page.evaluate_in_frames(redact_frame_js, secrets.own_emails, {.timeout_ms = remaining_ms(until)});
+    const auto frames =
+        page.evaluate_in_frames(redact_frame_js, secrets.own_emails, {.timeout_ms = remaining_ms(until)});
     d.screenshot_png = page.screenshot({.timeout_ms = remaining_ms(until)});
     d.browser_version = browser.version();
     for (const browser::Page::FrameValue& frame : frames) {
         const auto text = [&](const char* key) {
             return frame.value.is_object() ? frame.value.value(key, std::string()) : std::string();
         };
-        d.frames.push_back({redacted(frame.url, secrets), redacted(text("title"), secrets), redacted(text("html"), secrets)});
+        d.frames.push_back({redacted(frame.url, secrets), redacted(text("title"), secrets),
+                            redacted(text("html"), secrets)});
     }
     for (const std::string& line : log) d.log.push_back(redacted(line, secrets));
     return d;

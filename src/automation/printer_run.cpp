@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <optional>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -14,6 +14,7 @@
 #include "automation/printer_navigation.h"
 #include "automation/printer_screen.h"
 #include "automation/recipient_wizard.h"
+#include "automation/run_narration.h"
 #include "browser/driver.h"
 #include "browser/errors.h"
 #include "browser/profiles.h"
@@ -22,6 +23,30 @@
 namespace automation {
 
 namespace {
+
+// The failure's text; "알 수 없는 오류" for what is no std::exception.
+std::string failure_text(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "알 수 없는 오류";
+    }
+}
+
+// Marks `outcome` failed by `failure`: its text, whether it was a time-out, and the failure itself.
+void set_failure(PrinterOutcome& outcome, const std::exception_ptr& failure) {
+    outcome.result = PrinterResult::failed;
+    outcome.failure = failure_text(failure);
+    try {
+        std::rethrow_exception(failure);
+    } catch (const browser::TimeoutError&) {
+        outcome.timed_out = true;
+    } catch (...) {
+    }
+    outcome.error = failure;
+}
 
 // A profile left on disk holds the printer's session cookie: the administrator must hear of it.
 void warn_unremoved(common::UILogger& log, const std::vector<std::filesystem::path>& profiles) {
@@ -64,7 +89,9 @@ public:
         run_.page.on_dialog([](browser::Dialog& dialog) { dialog.dismiss(); });
     }
 
-    void log_in() { frames_ = ricoh_login_navigate(run_.page, log_, ip_, request_.admin_id, request_.admin_pw); }
+    void log_in() {
+        frames_ = ricoh_login_navigate(run_.page, log_, ip_, request_.admin_id, request_.admin_pw);
+    }
 
     const browser::FrameLocator& work_frame() const { return frames_->work_frame; }
 
@@ -87,10 +114,13 @@ public:
     // fails: a diagnostic only explains a failure that goes on either way.
     void keep_diagnostic(const std::exception_ptr& failure, PrinterOutcome& outcome) {
         if (outcome.diagnostic) return;
-        DiagnosticSecrets secrets{.admin_id = request_.admin_id, .admin_pw = request_.admin_pw, .own_emails = {}};
-        for (const common::UserEntry& user : request_.users) secrets.own_emails.push_back(common::trim(user.email));
+        DiagnosticSecrets secrets{
+            .admin_id = request_.admin_id, .admin_pw = request_.admin_pw, .own_emails = {}};
+        for (const common::UserEntry& user : request_.users)
+            secrets.own_emails.push_back(common::trim(user.email));
         try {
-            outcome.diagnostic = capture_diagnostic(run_.browser, run_.page, ip_, failure, log_.lines(), secrets);
+            outcome.diagnostic =
+                capture_diagnostic(run_.browser, run_.page, ip_, failure, log_.lines(), secrets);
         } catch (const std::exception& e) {
             log_.log(std::string("주의: 진단 정보를 모으지 못했습니다: ") + e.what());
         }
@@ -223,8 +253,9 @@ private:
                                           "번 연속 실패해 시도 안 함: " + outcome_.gave_up;
             ++untried;
         }
-        log_.log("⚠️ 같은 이유로 " + std::to_string(failures_before_giving_up) + "번 연속 실패해 이 프린터의 남은 항목 " +
-                 std::to_string(untried) + "개는 건너뜁니다: " + outcome_.gave_up);
+        log_.log("⚠️ 같은 이유로 " + std::to_string(failures_before_giving_up) +
+                 "번 연속 실패해 이 프린터의 남은 항목 " + std::to_string(untried) +
+                 "개는 건너뜁니다: " + outcome_.gave_up);
     }
 
     void finish(std::size_t i, EntryOutcome entry) {
@@ -252,9 +283,9 @@ void run_on_printer(const RunRequest& request, std::size_t printer,
     common::UILogger log(upstream, {});
     const std::string& ip = request.printers[printer];
     try {
-        if (!request.check && std::none_of(outcome.entries.begin(), outcome.entries.end(), [](const EntryOutcome& entry) {
-                return entry.result != EntryResult::skipped;
-            })) {
+        if (!request.check &&
+            std::none_of(outcome.entries.begin(), outcome.entries.end(),
+                         [](const EntryOutcome& entry) { return entry.result != EntryResult::skipped; })) {
             log.log("주의: 이 프린터에 보낼 항목이 없습니다 (모두 등록됨)");
             outcome.result = PrinterResult::completed;
             return;
@@ -278,7 +309,8 @@ void run_on_printer(const RunRequest& request, std::size_t printer,
     } catch (...) {
         set_failure(outcome, std::current_exception());
     }
-    outcome.took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    outcome.took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     if (request.check && outcome.result == PrinterResult::completed)
         log.log("✅ " + ip + ": " + check_passed_text(outcome));
 }

@@ -1,20 +1,14 @@
 #include "automation/run_engine.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <stdexcept>
 
 #include "automation/printer_run.h"
-#include "browser/errors.h"
+#include "automation/run_narration.h"
 
 namespace automation {
 
 namespace {
-
-bool skips(const RunRequest& request, std::size_t printer, std::size_t entry) {
-    return printer < request.skip.size() && entry < request.skip[printer].size() &&
-           request.skip[printer][entry];
-}
 
 std::vector<PrinterOutcome> outcomes_before_the_run(const RunRequest& request) {
     std::vector<PrinterOutcome> printers;
@@ -23,7 +17,7 @@ std::vector<PrinterOutcome> outcomes_before_the_run(const RunRequest& request) {
         // A check sends nothing: there are no entries to follow.
         outcome.entries.resize(request.check ? 0 : request.users.size());
         for (std::size_t i = 0; i < outcome.entries.size(); ++i)
-            if (skips(request, p, i)) outcome.entries[i].result = EntryResult::skipped;
+            if (request.skips(p, i)) outcome.entries[i].result = EntryResult::skipped;
         printers.push_back(std::move(outcome));
     }
     return printers;
@@ -31,61 +25,34 @@ std::vector<PrinterOutcome> outcomes_before_the_run(const RunRequest& request) {
 
 }  // namespace
 
-std::size_t entries_on_printer(const PrinterOutcome& outcome) {
-    return static_cast<std::size_t>(
-        std::count_if(outcome.entries.begin(), outcome.entries.end(), [](const EntryOutcome& e) {
-            return e.result == EntryResult::registered || e.result == EntryResult::skipped;
-        }));
+bool RunRequest::skips(std::size_t printer, std::size_t entry) const {
+    return printer < skip.size() && entry < skip[printer].size() && skip[printer][entry];
 }
 
-std::string check_passed_text(const PrinterOutcome& outcome) {
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(outcome.took.count()) / 1000.0);
-    return std::string("로그인과 주소록 확인 완료 (") + seconds + "초)";
+std::size_t RunRequest::entries_to_send() const {
+    if (check) return 0;
+    std::size_t count = 0;
+    for (std::size_t p = 0; p < printers.size(); ++p)
+        for (std::size_t i = 0; i < users.size(); ++i) count += !skips(p, i);
+    return count;
 }
 
-std::string printer_summary(const PrinterOutcome& outcome, bool check) {
-    switch (outcome.result) {
-        case PrinterResult::failed:
-            return outcome.ip + ": 실패 — " + outcome.failure;
-        case PrinterResult::not_started:
-            return outcome.ip + ": 중지로 시작 안 함";
-        default:
-            break;
-    }
-    if (check) return outcome.ip + ": " + check_passed_text(outcome);
-    std::string line = outcome.ip + ": " + std::to_string(entries_on_printer(outcome)) + "/" +
-                       std::to_string(outcome.entries.size()) + "명 등록";
-    if (!outcome.gave_up.empty()) {
-        const auto untried = std::count_if(outcome.entries.begin(), outcome.entries.end(), [](const EntryOutcome& e) {
-            return e.result == EntryResult::not_attempted;
-        });
-        line += " (같은 이유로 " + std::to_string(failures_before_giving_up) + "번 연속 실패해 " +
-                std::to_string(untried) + "명 시도 안 함)";
-    }
-    return line;
+std::size_t PrinterOutcome::entries_on_printer() const {
+    return static_cast<std::size_t>(std::count_if(entries.begin(), entries.end(), [](const EntryOutcome& e) {
+        return e.result == EntryResult::registered || e.result == EntryResult::skipped;
+    }));
 }
 
-std::string failure_text(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "알 수 없는 오류";
-    }
+bool RunReport::registered_everywhere() const {
+    return std::all_of(printers.begin(), printers.end(), [](const PrinterOutcome& printer) {
+        return printer.result == PrinterResult::completed &&
+               printer.entries_on_printer() == printer.entries.size();
+    });
 }
 
-void set_failure(PrinterOutcome& outcome, const std::exception_ptr& failure) {
-    outcome.result = PrinterResult::failed;
-    outcome.failure = failure_text(failure);
-    try {
-        std::rethrow_exception(failure);
-    } catch (const browser::TimeoutError&) {
-        outcome.timed_out = true;
-    } catch (...) {
-    }
-    outcome.error = failure;
+bool RunReport::stopped() const {
+    return std::any_of(printers.begin(), printers.end(),
+                       [](const PrinterOutcome& printer) { return printer.stopped(); });
 }
 
 RunReport run_registration(const RunRequest& request, common::UILogger& log) {

@@ -58,6 +58,11 @@ struct PrinterOutcome {
     // its first failed entry), when it could be taken.
     std::optional<Diagnostic> diagnostic{};
     std::chrono::milliseconds took{};  // from its start to its end
+
+    // The entries on the printer when its run ended: registered now or skipped as registered before.
+    std::size_t entries_on_printer() const;
+    // Its run ended by a stop request, or never began for one.
+    bool stopped() const { return result == PrinterResult::stopped || result == PrinterResult::not_started; }
 };
 
 struct RunReport {
@@ -65,6 +70,11 @@ struct RunReport {
     std::chrono::system_clock::time_point started{};
     std::chrono::system_clock::time_point ended{};
     std::vector<PrinterOutcome> printers{};  // in the request's order
+
+    // Every printer's run completed with every entry on it.
+    bool registered_everywhere() const;
+    // A stop request ended a printer's run or kept one from beginning.
+    bool stopped() const;
 };
 
 // What a front end follows a run by; every member may be empty. `printer` indexes the request's
@@ -95,29 +105,15 @@ struct RunRequest {
     // A check that writes nothing ("연결 확인"): on each printer log in, open the address book,
     // wait until the list is ready, log out; `users` may be empty and are never sent.
     bool check = false;
+
+    // Whether users[entry] is on printers[printer] already and is not sent there.
+    bool skips(std::size_t printer, std::size_t entry) const;
+    // How many entries the run sends, over all its printers.
+    std::size_t entries_to_send() const;
 };
-
-// The entries that are on the printer when its run has ended: registered now or skipped as
-// registered before.
-std::size_t entries_on_printer(const PrinterOutcome& outcome);
-
-// One line on how a printer's run ended, for the end of a run over several:
-// "{ip}: {k}/{n}명 등록" (with " (같은 이유로 3번 연속 실패해 {m}명 시도 안 함)" when it gave up),
-// "{ip}: 실패 — {reason}" or "{ip}: 중지로 시작 안 함"; for a check "{ip}: 로그인과 주소록 확인 완료
-// ({s}초)" in place of the first.
-std::string printer_summary(const PrinterOutcome& outcome, bool check = false);
-
-// "로그인과 주소록 확인 완료 ({s}초)", the seconds to one decimal.
-std::string check_passed_text(const PrinterOutcome& outcome);
 
 // Entries past which a printer's run gives up after the same failure three times in a row.
 inline constexpr int failures_before_giving_up = 3;
-
-// The failure's text; "알 수 없는 오류" for what is no std::exception.
-std::string failure_text(const std::exception_ptr& failure);
-
-// Marks `outcome` failed by `failure`: its text, whether it was a time-out, and the failure itself.
-void set_failure(PrinterOutcome& outcome, const std::exception_ptr& failure);
 
 // Never throws for a printer's failure: each printer's outcome is in the report. Fails only for a
 // request that cannot start (no printers, no users unless it is a check, no browser installed).

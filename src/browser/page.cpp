@@ -83,7 +83,8 @@ std::vector<Page::FrameValue> Page::evaluate_in_frames(const std::string& js, co
     const auto deadline = detail::Deadline::in(options.timeout_ms, "모든 프레임에서 스크립트 실행");
     const detail::TraceScope trace(deadline.what);
     std::vector<std::pair<std::string, std::string>> frames;
-    collect_frames(session_->call("Page.getFrameTree", nlohmann::json::object(), deadline)["frameTree"], frames);
+    collect_frames(session_->call("Page.getFrameTree", nlohmann::json::object(), deadline)["frameTree"],
+                   frames);
     std::vector<FrameValue> values;
     for (const auto& [id, url] : frames) {
         auto value = detail::retry_until(*session_, deadline, [&, &id = id] {

@@ -29,14 +29,8 @@ ExitCode exit_code_of(const automation::RunReport& report) {
     const auto is = [](PrinterResult result) {
         return [result](const PrinterOutcome& printer) { return printer.result == result; };
     };
-    if (std::any_of(printers.begin(), printers.end(), is(PrinterResult::stopped)) ||
-        std::any_of(printers.begin(), printers.end(), is(PrinterResult::not_started)))
-        return interrupted;
-    const bool everything = std::all_of(printers.begin(), printers.end(), [](const PrinterOutcome& printer) {
-        return printer.result == PrinterResult::completed &&
-               automation::entries_on_printer(printer) == printer.entries.size();
-    });
-    if (everything) return all_registered;
+    if (report.stopped()) return interrupted;
+    if (report.registered_everywhere()) return all_registered;
     if (std::any_of(printers.begin(), printers.end(), is(PrinterResult::completed))) return partly_failed;
     const bool only_time_outs =
         std::all_of(printers.begin(), printers.end(), [](const PrinterOutcome& printer) {

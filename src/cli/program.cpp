@@ -10,11 +10,11 @@
 #include <thread>
 
 #include "automation/diagnostic_file.h"
+#include "automation/run_narration.h"
 #include "browser/driver.h"
 #include "cli/arguments.h"
 #include "cli/exit_code.h"
 #include "cli/password.h"
-#include "cli/receipt_lines.h"
 #include "cli/report_json.h"
 #include "cli/run_checks.h"
 #include "common/outside_text.h"
@@ -46,14 +46,6 @@ int list_printers() {
     for (const std::string& ip : ports.usable) say(stdout, ip);
     for (const auto& skipped : ports.skipped) say(stderr, user_list::skipped_port_text(skipped));
     return all_registered;
-}
-
-void log_start(const automation::RunRequest& request, common::UILogger& log) {
-    std::string targets;
-    for (const std::string& ip : request.printers) targets += (targets.empty() ? "" : ", ") + ip;
-    log.log(request.check ? "========== 연결 확인 시작 ==========" : "========== 실행 시작 ==========");
-    log.log("대상 프린터: " + targets);
-    if (!request.check) log.log("등록 인원: " + std::to_string(request.users.size()) + "명");
 }
 
 // The files asked for; a file that could not be written turns a finished run into a failure,
@@ -88,7 +80,7 @@ ExitCode write_results(const RunOptions& options, const automation::RunReport& r
     if (options.receipt) {
         std::lock_guard hold(writing);
         if (auto why = user_list::write_receipt(common::utf8_to_path(*options.receipt),
-                                                receipt_lines(report, users))) {
+                                                user_list::receipt_lines(report, users))) {
             say(stderr, "영수증 파일을 쓰지 못했습니다: " + *options.receipt + " (" + *why + ")");
             written = false;
         }
@@ -123,7 +115,7 @@ int run(const RunOptions& options, platform::Utf8ConsoleOutput& console) {
     // file being written renamed into place.
     platform::InterruptRequests interrupts([&log, &console, &ending_at_once, &writing](int count) {
         if (count == 1) {
-            log.log("⏹ 중지 요청됨: 현재 항목을 마친 뒤 중지합니다");
+            log.log(automation::stop_requested_line);
             return;
         }
         ending_at_once = true;
@@ -137,10 +129,10 @@ int run(const RunOptions& options, platform::Utf8ConsoleOutput& console) {
     request.stop_requested = [&interrupts] { return interrupts.stop_requested(); };
     request.events.printer_finished = [&](std::size_t, const automation::PrinterOutcome& printer) {
         if (printer.result != automation::PrinterResult::failed || ending_at_once) return;
-        log.log((printer.timed_out ? "❌ 타임아웃: " : "❌ 오류: ") + printer.failure);
+        log.log(automation::printer_failure_line(printer));
     };
 
-    log_start(request, log);
+    automation::log_run_start(request, log);
     automation::RunReport report;
     try {
         report = automation::run_registration(request, log);
@@ -148,7 +140,7 @@ int run(const RunOptions& options, platform::Utf8ConsoleOutput& console) {
     } catch (const std::exception& e) {
         common::wipe(request.admin_pw);
         // A request that cannot start: no browser on this PC.
-        log.log(std::string("❌ 오류: ") + e.what());
+        log.log(automation::cannot_start_line(e.what()));
         say(stderr, e.what());
         return other_failure;
     }

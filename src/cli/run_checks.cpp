@@ -17,7 +17,7 @@ namespace {
 user_list::SentEntries sent_entries_of(const automation::RunRequest& request) {
     std::vector<std::size_t> row_numbers;
     for (std::size_t i = 0; i < request.users.size(); ++i) row_numbers.push_back(i + 1);
-    return user_list::sent_entries(request.users, row_numbers, request.printers.size(), request.skip);
+    return user_list::sent_entries(request, row_numbers);
 }
 
 // A file to be written at the end must have its folder now: a run is not wasted on a typo.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "automation/diagnostic_file.h"
+#include "automation/run_narration.h"
 #include "common/secrets.h"
 #include "common/text.h"
 #include "platform/replace_file.h"
@@ -58,15 +59,12 @@ void App::on_check() {
             return;
         }
         request.events.printer_finished = [this](std::size_t, const automation::PrinterOutcome& printer) {
-            if (printer.result != automation::PrinterResult::failed) return;
-            logger.log((printer.timed_out ? "❌ 타임아웃: " : "❌ 오류: ") + printer.failure);
+            if (printer.result == automation::PrinterResult::failed)
+                logger.log(automation::printer_failure_line(printer));
         };
         request.stop_requested = [this] { return stop_requested_; };
 
-        std::string targets;
-        for (const std::string& ip : printers) targets += (targets.empty() ? "" : ", ") + ip;
-        logger.log("========== 연결 확인 시작 ==========");
-        logger.log("대상 프린터: " + targets);
+        automation::log_run_start(request, logger);
         automation::RunReport report;
         {
             RunGuard guard(*this);
@@ -74,7 +72,7 @@ void App::on_check() {
                 report = seams_.run_registration(request, logger);
             } catch (const std::exception& e) {
                 common::wipe(request.admin_pw);
-                logger.log(std::string("❌ 오류: ") + e.what());
+                logger.log(automation::cannot_start_line(e.what()));
                 show_error("오류", e.what());
                 return;
             }

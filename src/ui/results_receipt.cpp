@@ -14,41 +14,15 @@
 
 namespace ui {
 
-namespace {
-
-user_list::ReceiptResult receipt_result(const PrinterMark& mark) {
-    switch (mark.outcome.result) {
-        case automation::EntryResult::registered:
-        case automation::EntryResult::skipped:
-            return user_list::ReceiptResult::registered;
-        case automation::EntryResult::failed:
-            return user_list::ReceiptResult::failed;
-        case automation::EntryResult::unknown:
-            return user_list::ReceiptResult::unknown;
-        case automation::EntryResult::not_attempted:
-            break;
-    }
-    return mark.stopped ? user_list::ReceiptResult::stopped : user_list::ReceiptResult::not_attempted;
-}
-
-std::string time_of(const automation::EntryOutcome& outcome) {
-    if (outcome.at == std::chrono::system_clock::time_point{}) return {};
-    return common::local_time_text(outcome.at, "%Y-%m-%d %H:%M:%S");
-}
-
-}  // namespace
-
 void App::save_results() {
     // A slot must never throw.
     try {
         std::vector<user_list::ReceiptLine> lines;
         for (std::size_t r = 0; r < rows.size(); ++r) {
-            const std::string name = common::trim(rows[r].name_var->text().toStdString());
-            const std::string email = common::trim(rows[r].email_var->text().toStdString());
-            for (const PrinterMark& mark : rows[r].result_label->marks()) {
-                lines.push_back({r + 1, name, email, mark.ip, receipt_result(mark), mark.outcome.message,
-                                 time_of(mark.outcome)});
-            }
+            const common::UserEntry person{rows[r].name_var->text().toStdString(),
+                                           rows[r].email_var->text().toStdString()};
+            for (const PrinterMark& mark : rows[r].result_label->marks())
+                lines.push_back(user_list::receipt_line(r + 1, person, mark.ip, mark.outcome, mark.stopped));
         }
         if (lines.empty()) return;
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "automation/run_narration.h"
 #include "browser/idle.h"
 #include "common/secrets.h"
 #include "common/text.h"
@@ -30,28 +31,19 @@ void App::request_stop() {
     if (!running_ || stop_requested_) return;
     stop_requested_ = true;
     stop_button_->setEnabled(false);
-    logger.log("⏹ 중지 요청됨: 현재 항목을 마친 뒤 중지합니다");
+    logger.log(automation::stop_requested_line);
 }
 
 RunOutcome App::run(const RunInput& in) {
     RunGuard guard(*this);
     mark_rows_before(in);
     const std::size_t n = in.users.size();
-    std::size_t to_send = 0;
-    for (std::size_t p = 0; p < in.printers.size(); ++p)
-        for (std::size_t i = 0; i < n; ++i) to_send += !in.skips(p, i);
-    progress_bar->setRange(0, static_cast<int>(to_send));
+    progress_bar->setRange(0, static_cast<int>(in.request().entries_to_send()));
     progress_bar->setValue(0);
     progress_bar->setFormat(QStringLiteral("%v/%m"));
 
     std::size_t registered = 0;
-    automation::RunRequest request{.printers = in.printers,
-                                   .admin_id = in.admin_id,
-                                   .admin_pw = in.admin_pw,
-                                   .users = in.users,
-                                   .headful = in.headful,
-                                   .keep_going = in.keep_going,
-                                   .skip = in.skip};
+    automation::RunRequest request = in.request();
     request.events.entry_started = [&](std::size_t, std::size_t i) {
         if (i < n) canvas->ensureWidgetVisible(rows[in.rows[i]].row_frame);
     };
@@ -62,16 +54,12 @@ RunOutcome App::run(const RunInput& in) {
             progress_bar->setValue(static_cast<int>(++registered));
     };
     request.events.printer_finished = [this](std::size_t, const automation::PrinterOutcome& printer) {
-        if (printer.result != automation::PrinterResult::failed) return;
-        logger.log((printer.timed_out ? "❌ 타임아웃: " : "❌ 오류: ") + printer.failure);
+        if (printer.result == automation::PrinterResult::failed)
+            logger.log(automation::printer_failure_line(printer));
     };
     request.stop_requested = [this] { return stop_requested_; };
 
-    std::string targets;
-    for (const std::string& ip : in.printers) targets += (targets.empty() ? "" : ", ") + ip;
-    logger.log("========== 실행 시작 ==========");
-    logger.log("대상 프린터: " + targets);
-    logger.log("등록 인원: " + std::to_string(n) + "명");
+    automation::log_run_start(request, logger);
     automation::RunReport report;
     // The run's own copy of the password goes with it, however it ends.
     struct Wipe {
@@ -82,7 +70,7 @@ RunOutcome App::run(const RunInput& in) {
         report = seams_.run_registration(request, logger);
     } catch (const std::exception& e) {
         // A request that could not start: no browser on this PC.
-        logger.log(std::string("❌ 오류: ") + e.what());
+        logger.log(automation::cannot_start_line(e.what()));
         return {BoxKind::error, "오류", e.what()};
     } catch (...) {
         // Nothing in the run throws anything else; should it, it still must not end the program.
@@ -178,7 +166,7 @@ namespace {
 user_list::SentEntries sent_entries_of(const RunInput& in) {
     std::vector<std::size_t> row_numbers;
     for (std::size_t row : in.rows) row_numbers.push_back(row + 1);
-    return user_list::sent_entries(in.users, row_numbers, in.printers.size(), in.skip);
+    return user_list::sent_entries(in.request(), row_numbers);
 }
 
 }  // namespace

@@ -22,9 +22,17 @@ struct RunInput {
     bool keep_going = false;
     std::vector<std::vector<bool>> skip;  // skip[p][i]: users[i] is on printers[p] already
 
-    bool skips(std::size_t p, std::size_t i) const {
-        return p < skip.size() && i < skip[p].size() && skip[p][i];
+    // What the engine is asked for, events and stop aside.
+    automation::RunRequest request() const {
+        return {.printers = printers,
+                .admin_id = admin_id,
+                .admin_pw = admin_pw,
+                .users = users,
+                .headful = headful,
+                .keep_going = keep_going,
+                .skip = skip};
     }
+    bool skips(std::size_t p, std::size_t i) const { return request().skips(p, i); }
 };
 
 enum class BoxKind { info, warning, error };

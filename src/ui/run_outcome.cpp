@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "automation/run_narration.h"
 #include "ui/run_input.h"
 
 namespace ui {
@@ -23,16 +24,12 @@ std::size_t count_in(const PrinterOutcome& printer, EntryResult result) {
                       [result](const auto& entry) { return entry.result == result; }));
 }
 
-bool was_stopped(const PrinterOutcome& printer) {
-    return printer.result == PrinterResult::stopped || printer.result == PrinterResult::not_started;
-}
-
 RunOutcome one_printer(const RunInput& in, const PrinterOutcome& printer, common::UILogger& log) {
     const std::size_t n = in.users.size();
     const std::size_t registered = count_in(printer, EntryResult::registered);
     if (printer.result == PrinterResult::failed)
         return {BoxKind::error, printer.timed_out ? "타임아웃" : "오류", printer.failure};
-    if (was_stopped(printer)) {
+    if (printer.stopped()) {
         log.log("⏹ 중지됨: " + count_of(registered, n) + " 등록 (로그아웃 포함)");
         return {BoxKind::info, "중지",
                 "중지되었습니다.\n등록: " + count_of(registered, n) + "\n로그아웃까지 완료"};
@@ -63,7 +60,8 @@ RunOutcome one_printer(const RunInput& in, const PrinterOutcome& printer, common
                 "행)" + gave_up + "\n로그아웃까지 완료"};
 }
 
-RunOutcome several_printers(const std::vector<PrinterOutcome>& printers, common::UILogger& log) {
+RunOutcome several_printers(const automation::RunReport& report, common::UILogger& log) {
+    const std::vector<PrinterOutcome>& printers = report.printers;
     std::string lines;
     for (const PrinterOutcome& printer : printers) {
         const std::string line = automation::printer_summary(printer);
@@ -71,15 +69,11 @@ RunOutcome several_printers(const std::vector<PrinterOutcome>& printers, common:
         lines += line + "\n";
     }
     lines += "로그아웃까지 완료";
-    if (std::any_of(printers.begin(), printers.end(), was_stopped)) {
+    if (report.stopped()) {
         log.log("⏹ 중지됨 (로그아웃 포함)");
         return {BoxKind::info, "중지", "중지되었습니다.\n" + lines};
     }
-    const bool everywhere = std::all_of(printers.begin(), printers.end(), [](const PrinterOutcome& printer) {
-        return printer.result == PrinterResult::completed &&
-               automation::entries_on_printer(printer) == printer.entries.size();
-    });
-    if (everywhere) {
+    if (report.registered_everywhere()) {
         log.log("✅ 전체 완료 (로그아웃 포함)");
         return {BoxKind::info, "완료", lines};
     }
@@ -91,7 +85,7 @@ RunOutcome several_printers(const std::vector<PrinterOutcome>& printers, common:
 
 RunOutcome outcome_of(const RunInput& in, const automation::RunReport& report, common::UILogger& log) {
     if (report.printers.size() == 1) return one_printer(in, report.printers.front(), log);
-    return several_printers(report.printers, log);
+    return several_printers(report, log);
 }
 
 }  // namespace ui

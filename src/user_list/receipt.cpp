@@ -2,7 +2,9 @@
 
 #include <string_view>
 
+#include "common/local_time.h"
 #include "common/outside_text.h"
+#include "common/text.h"
 #include "platform/replace_file.h"
 #include "user_list/formula_guard.h"
 
@@ -56,6 +58,45 @@ std::string receipt_result_text(ReceiptResult result) {
             return "시도 안 함";
     }
     return {};
+}
+
+ReceiptResult receipt_result(const automation::EntryOutcome& entry, bool printer_stopped) {
+    switch (entry.result) {
+        case automation::EntryResult::registered:
+        case automation::EntryResult::skipped:
+            return ReceiptResult::registered;
+        case automation::EntryResult::failed:
+            return ReceiptResult::failed;
+        case automation::EntryResult::unknown:
+            return ReceiptResult::unknown;
+        case automation::EntryResult::not_attempted:
+            break;
+    }
+    return printer_stopped ? ReceiptResult::stopped : ReceiptResult::not_attempted;
+}
+
+ReceiptLine receipt_line(std::size_t row, const common::UserEntry& person, const std::string& printer,
+                         const automation::EntryOutcome& entry, bool printer_stopped) {
+    const bool timed = entry.at != std::chrono::system_clock::time_point{};
+    return {row,
+            common::trim(person.name),
+            common::trim(person.email),
+            printer,
+            receipt_result(entry, printer_stopped),
+            entry.message,
+            timed ? common::local_time_text(entry.at, "%Y-%m-%d %H:%M:%S") : ""};
+}
+
+std::vector<ReceiptLine> receipt_lines(const automation::RunReport& report, const common::UserList& users) {
+    std::vector<ReceiptLine> lines;
+    for (std::size_t i = 0; i < users.size(); ++i) {
+        for (const automation::PrinterOutcome& printer : report.printers) {
+            if (i < printer.entries.size())
+                lines.push_back(
+                    receipt_line(i + 1, users[i], printer.ip, printer.entries[i], printer.stopped()));
+        }
+    }
+    return lines;
 }
 
 std::string receipt_csv(const std::vector<ReceiptLine>& lines) {

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "automation/run_engine.h"
+#include "common/user_entry.h"
+
 namespace user_list {
 
 // What became of one person on one printer, as the receipt says it.
@@ -19,6 +22,10 @@ enum class ReceiptResult {
 
 std::string receipt_result_text(ReceiptResult result);
 
+// What the receipt says of an entry's outcome on a printer; one not attempted is "stopped" when a
+// stop request ended that printer's run (or kept it from beginning).
+ReceiptResult receipt_result(const automation::EntryOutcome& entry, bool printer_stopped);
+
 struct ReceiptLine {
     std::size_t row;  // as the list shows it, from 1
     std::string name;
@@ -28,6 +35,14 @@ struct ReceiptLine {
     std::string message;
     std::string time;  // "yyyy-MM-dd HH:mm:ss", empty for what was not attempted
 };
+
+// One line: the person (trimmed, as the run sent them) on one printer, the time as
+// "yyyy-MM-dd HH:mm:ss" when the result became known.
+ReceiptLine receipt_line(std::size_t row, const common::UserEntry& person, const std::string& printer,
+                         const automation::EntryOutcome& entry, bool printer_stopped);
+
+// A run's receipt: one line per person and printer, rows from 1 in list order.
+std::vector<ReceiptLine> receipt_lines(const automation::RunReport& report, const common::UserList& users);
 
 // The receipt as Korean Excel opens it: UTF-8 with a byte-order mark, CRLF line ends, the header
 // 행,이름,이메일,프린터,결과,메시지,시각 and one line per person and printer. Fields are quoted

@@ -78,7 +78,8 @@ bool has_stray_characters(const std::string& email) {
 
 }  // namespace
 
-std::optional<std::string> check_problem(const std::vector<std::string>& printers, const std::string& admin_id) {
+std::optional<std::string> check_problem(const std::vector<std::string>& printers,
+                                         const std::string& admin_id) {
     if (printers.empty() ||
         std::any_of(printers.begin(), printers.end(), [](const std::string& ip) { return ip.empty(); }))
         return "프린터 IP를 선택하세요.";
@@ -130,18 +131,14 @@ std::string duplicate_email_text(const DuplicateEmail& duplicate,
            "행)";
 }
 
-SentEntries sent_entries(const common::UserList& users, const std::vector<std::size_t>& row_numbers,
-                         std::size_t printers, const std::vector<std::vector<bool>>& skip) {
-    const auto skipped_on = [&](std::size_t p, std::size_t i) {
-        return p < skip.size() && i < skip[p].size() && skip[p][i];
-    };
+SentEntries sent_entries(const automation::RunRequest& request, const std::vector<std::size_t>& row_numbers) {
     SentEntries sent;
-    for (std::size_t i = 0; i < users.size(); ++i) {
-        bool skipped_everywhere = printers > 0;
-        for (std::size_t p = 0; p < printers && skipped_everywhere; ++p)
-            skipped_everywhere = skipped_on(p, i);
+    for (std::size_t i = 0; i < request.users.size(); ++i) {
+        bool skipped_everywhere = !request.printers.empty();
+        for (std::size_t p = 0; p < request.printers.size() && skipped_everywhere; ++p)
+            skipped_everywhere = request.skips(p, i);
         if (skipped_everywhere) continue;
-        sent.users.push_back(users[i]);
+        sent.users.push_back(request.users[i]);
         sent.row_numbers.push_back(row_numbers[i]);
     }
     return sent;

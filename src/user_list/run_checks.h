@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "automation/run_engine.h"
 #include "common/user_entry.h"
 
 namespace user_list {
 
 // The first rule the input of a check ("연결 확인") breaks: the printer and the ID, as for a run.
-std::optional<std::string> check_problem(const std::vector<std::string>& printers, const std::string& admin_id);
+std::optional<std::string> check_problem(const std::vector<std::string>& printers,
+                                         const std::string& admin_id);
 
 // The first rule the input of a run breaks, as the error box says it: a printer chosen (every
 // address non-empty), an administrator ID, at least one person, then for each person in turn a
@@ -41,9 +43,7 @@ struct SentEntries {
     std::vector<std::size_t> row_numbers;  // the row the user sees for each
 };
 
-// The entries of `users` (seen as `row_numbers`) that are not skipped on every one of `printers`
-// printers, by skip[p][i] (short or empty: not skipped).
-SentEntries sent_entries(const common::UserList& users, const std::vector<std::size_t>& row_numbers,
-                         std::size_t printers, const std::vector<std::vector<bool>>& skip);
+// The entries of the request (seen as `row_numbers`) that it does not skip on every one of its printers.
+SentEntries sent_entries(const automation::RunRequest& request, const std::vector<std::size_t>& row_numbers);
 
 }  // namespace user_list

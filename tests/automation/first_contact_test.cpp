@@ -9,6 +9,7 @@
 #include "automation/diagnostic_capture.h"
 #include "automation/diagnostic_file.h"
 #include "automation/run_engine.h"
+#include "automation/run_narration.h"
 #include "browser/errors.h"
 #include "printer_sim/models.h"
 #include "run_fixture.h"

@@ -1,6 +1,7 @@
 // The engine over one list: past a failed entry, over several printers one after another, with
 // a stop, events per printer and entry, and a report of every entry on every printer.
 #include "automation/run_engine.h"
+#include "automation/run_narration.h"
 
 #include <gtest/gtest.h>
 

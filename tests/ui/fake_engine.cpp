@@ -3,12 +3,33 @@
 #include <exception>
 #include <string>
 
+#include "browser/errors.h"
+
 namespace ui_test {
 
 namespace {
 
-bool skips(const automation::RunRequest& request, std::size_t p, std::size_t i) {
-    return p < request.skip.size() && i < request.skip[p].size() && request.skip[p][i];
+std::string text_of(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "알 수 없는 오류";
+    }
+}
+
+// As the engine records the failure that ended a printer's run.
+void fail(automation::PrinterOutcome& out, const std::exception_ptr& failure) {
+    out.result = automation::PrinterResult::failed;
+    out.failure = text_of(failure);
+    try {
+        std::rethrow_exception(failure);
+    } catch (const browser::TimeoutError&) {
+        out.timed_out = true;
+    } catch (...) {
+    }
+    out.error = failure;
 }
 
 class FakePrinter {
@@ -39,7 +60,7 @@ public:
             }
             out_.result = automation::PrinterResult::completed;
         } catch (...) {
-            automation::set_failure(out_, std::current_exception());
+            fail(out_, std::current_exception());
         }
     }
 
@@ -51,7 +72,7 @@ private:
             const std::exception_ptr failure = std::current_exception();
             const bool confirmed = fake_.after_confirm && fake_.after_confirm(p_, i);
             finish(i, {confirmed ? automation::EntryResult::unknown : automation::EntryResult::failed,
-                       automation::failure_text(failure)});
+                       text_of(failure)});
             if (!request_.keep_going) throw;
             return false;
         }
@@ -76,12 +97,12 @@ private:
 
 automation::RunReport fake_engine(const RunContext& run, const FakePrinters& printers) {
     const automation::RunRequest& request = run.request;
-    automation::RunReport report{.started = std::chrono::system_clock::now()};
+    automation::RunReport report{.check = request.check, .started = std::chrono::system_clock::now()};
     for (std::size_t p = 0; p < request.printers.size(); ++p) {
         automation::PrinterOutcome outcome{.ip = request.printers[p]};
         outcome.entries.resize(request.users.size());
         for (std::size_t i = 0; i < request.users.size(); ++i)
-            if (skips(request, p, i)) outcome.entries[i].result = automation::EntryResult::skipped;
+            if (request.skips(p, i)) outcome.entries[i].result = automation::EntryResult::skipped;
         report.printers.push_back(std::move(outcome));
     }
     for (std::size_t p = 0; p < report.printers.size(); ++p) {

@@ -1,0 +1,50 @@
+#include "automation/run_narration.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace automation {
+
+void log_run_start(const RunRequest& request, common::UILogger& log) {
+    std::string targets;
+    for (const std::string& ip : request.printers) targets += (targets.empty() ? "" : ", ") + ip;
+    log.log(request.check ? "========== 연결 확인 시작 ==========" : "========== 실행 시작 ==========");
+    log.log("대상 프린터: " + targets);
+    if (!request.check) log.log("등록 인원: " + std::to_string(request.users.size()) + "명");
+}
+
+std::string printer_failure_line(const PrinterOutcome& printer) {
+    return (printer.timed_out ? "❌ 타임아웃: " : "❌ 오류: ") + printer.failure;
+}
+
+std::string cannot_start_line(const std::string& why) { return "❌ 오류: " + why; }
+
+std::string check_passed_text(const PrinterOutcome& printer) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(printer.took.count()) / 1000.0);
+    return std::string("로그인과 주소록 확인 완료 (") + seconds + "초)";
+}
+
+std::string printer_summary(const PrinterOutcome& printer, bool check) {
+    switch (printer.result) {
+        case PrinterResult::failed:
+            return printer.ip + ": 실패 — " + printer.failure;
+        case PrinterResult::not_started:
+            return printer.ip + ": 중지로 시작 안 함";
+        default:
+            break;
+    }
+    if (check) return printer.ip + ": " + check_passed_text(printer);
+    std::string line = printer.ip + ": " + std::to_string(printer.entries_on_printer()) + "/" +
+                       std::to_string(printer.entries.size()) + "명 등록";
+    if (!printer.gave_up.empty()) {
+        const auto untried =
+            std::count_if(printer.entries.begin(), printer.entries.end(),
+                          [](const EntryOutcome& e) { return e.result == EntryResult::not_attempted; });
+        line += " (같은 이유로 " + std::to_string(failures_before_giving_up) + "번 연속 실패해 " +
+                std::to_string(untried) + "명 시도 안 함)";
+    }
+    return line;
+}
+
+}  // namespace automation

@@ -1,0 +1,35 @@
+#pragma once
+
+// What a run says and how its outcome reads, written once for every front end: the window shows it
+// in its console and boxes, the console program on its streams.
+
+#include <string>
+
+#include "automation/run_engine.h"
+#include "common/ui_logger.h"
+
+namespace automation {
+
+// The run's first lines: "========== 실행 시작 ==========", "대상 프린터: {ip}, {ip}…" and
+// "등록 인원: {n}명"; for a check "========== 연결 확인 시작 ==========" and the printers.
+void log_run_start(const RunRequest& request, common::UILogger& log);
+
+// The line for a printer whose run a failure ended: "❌ 타임아웃: {text}" or "❌ 오류: {text}".
+std::string printer_failure_line(const PrinterOutcome& printer);
+
+// The line for a run that could not start at all (no browser on this PC): "❌ 오류: {why}".
+std::string cannot_start_line(const std::string& why);
+
+// A stop asked for during a run, by a button or a console's Ctrl+C.
+inline constexpr const char* stop_requested_line =
+    "⏹ 중지 요청됨: 현재 항목을 마친 뒤 중지합니다";
+
+// "로그인과 주소록 확인 완료 ({s}초)", the seconds to one decimal.
+std::string check_passed_text(const PrinterOutcome& printer);
+
+// One line on how a printer's run ended: "{ip}: {k}/{n}명 등록" (with " (같은 이유로 3번 연속 실패해
+// {m}명 시도 안 함)" when it gave up), "{ip}: 실패 — {reason}" or "{ip}: 중지로 시작 안 함"; for a
+// check "{ip}: 로그인과 주소록 확인 완료 ({s}초)" in place of the first.
+std::string printer_summary(const PrinterOutcome& printer, bool check = false);
+
+}  // namespace automation
