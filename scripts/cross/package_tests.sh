@@ -92,8 +92,9 @@ type_row_from_console() {
   xdotool key Tab
   xdotool type --delay 30 "hong@example.com"
 }
-# From the row's e-mail to Run: the console, "브라우저 표시", "실패해도 계속", then Run ("중지" is off).
-press_run_from_email() { xdotool key Tab Tab Tab Tab space; }
+# From the row's e-mail to Run: the console, "브라우저 표시", "실패해도 계속", "연결 확인", then Run
+# ("중지" is off).
+press_run_from_email() { xdotool key Tab Tab Tab Tab Tab space; }
 
 windows_path_of() { "$wine" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 unix_path_of() { "$wine" winepath -u "$1" 2>/dev/null | tr -d '\r'; }
@@ -225,10 +226,10 @@ grep -qF "시스템 브라우저 사용: edge (" "$installed_stdout" ||
 sleep 1
 stop_line="⏹ 중지 요청됨: 현재 항목을 마친 뒤 중지합니다"
 ! grep -qF "$stop_line" "$installed_stdout" || fail "the stop line came before the click"
-# "중지", left of "실행(등록 시작)" in the bottom bar. Heard during the launch wait, the stop line
+# "중지", left of "연결 확인" and "실행(등록 시작)" in the bottom bar. Heard during the launch wait, the stop line
 # comes before the line of the wait's end (its time-out, 15 s); heard only after it, or never, it
 # does not.
-xdotool mousemove --window "$window" 826 678 click 1
+xdotool mousemove --window "$window" 746 678 click 1
 for _ in $(seq 600); do
   grep -qF -e "$stop_line" -e "❌" "$installed_stdout" && break
   sleep 0.1
