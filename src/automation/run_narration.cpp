@@ -14,10 +14,10 @@ void log_run_start(const RunRequest& request, common::UILogger& log) {
 }
 
 std::string printer_failure_line(const PrinterOutcome& printer) {
-    return (printer.timed_out ? "❌ 타임아웃: " : "❌ 오류: ") + printer.failure;
+    return printer.timed_out ? "❌ 타임아웃: " + printer.failure : error_line(printer.failure);
 }
 
-std::string cannot_start_line(const std::string& why) { return "❌ 오류: " + why; }
+std::string error_line(const std::string& why) { return "❌ 오류: " + why; }
 
 std::string check_passed_text(const PrinterOutcome& printer) {
     char seconds[32];

@@ -17,8 +17,9 @@ void log_run_start(const RunRequest& request, common::UILogger& log);
 // The line for a printer whose run a failure ended: "❌ 타임아웃: {text}" or "❌ 오류: {text}".
 std::string printer_failure_line(const PrinterOutcome& printer);
 
-// The line for a run that could not start at all (no browser on this PC): "❌ 오류: {why}".
-std::string cannot_start_line(const std::string& why);
+// The line for a failure no printer's outcome holds (a run that could not start at all, with no
+// browser on this PC; a fault behind a button): "❌ 오류: {why}".
+std::string error_line(const std::string& why);
 
 // A stop asked for during a run, by a button or a console's Ctrl+C.
 inline constexpr const char* stop_requested_line =

@@ -140,7 +140,7 @@ int run(const RunOptions& options, platform::Utf8ConsoleOutput& console) {
     } catch (const std::exception& e) {
         common::wipe(request.admin_pw);
         // A request that cannot start: no browser on this PC.
-        log.log(automation::cannot_start_line(e.what()));
+        log.log(automation::error_line(e.what()));
         say(stderr, e.what());
         return other_failure;
     }

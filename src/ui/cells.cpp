@@ -1,5 +1,7 @@
 #include "ui/cells.h"
 
+#include <QPushButton>
+
 namespace ui {
 
 void add_cells(QBoxLayout& row, std::initializer_list<Cell> cells) {
@@ -24,6 +26,12 @@ QVBoxLayout* padded_column(QWidget* owner, int left, int top, int right, int bot
     column->setContentsMargins(left, top, right, bottom);
     column->setSpacing(0);
     return column;
+}
+
+QPushButton* named_button(const char* text, const char* name, QWidget* parent) {
+    auto* button = new QPushButton(QString::fromUtf8(text), parent);
+    button->setObjectName(name);
+    return button;
 }
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <initializer_list>
 
+class QPushButton;
 class QWidget;
 
 namespace ui {
@@ -22,5 +23,8 @@ QHBoxLayout* padded_row(QWidget* owner, int left, int top, int right, int bottom
 
 // The same for a vertical column.
 QVBoxLayout* padded_column(QWidget* owner, int left, int top, int right, int bottom);
+
+// A button showing `text` (UTF-8), found by `name` (widget_names.h).
+QPushButton* named_button(const char* text, const char* name, QWidget* parent);
 
 }  // namespace ui

@@ -18,10 +18,10 @@ struct PrinterMark {
 };
 
 // A row's outcome in the last run that reached it, on each of that run's printers. With one
-// printer: "✅ 등록됨", "❌ 실패", "⚠️ 확인 필요" or, not tried for a reason, "시도 안 함",
-// the reason as the tool tip. With several: "✅ 등록됨" on all, "✅ {r}/{p}" on some, "❌" on none, the tool tip
-// one line per printer. Nothing is shown while no printer has attempted the row. Screen readers hear the
-// shown text as its description.
+// printer: "✅ 등록됨", "❌ 실패", "⚠️ 확인 필요" or, not tried for a reason, "시도 안
+// 함", the reason as the tool tip. With several: "✅ 등록됨" on all, "✅ {r}/{p}" on some, "❌" on none, the
+// tool tip one line per printer. Nothing is shown while no printer has attempted the row. Screen readers hear
+// the shown text as its description.
 class ResultLabel : public QLabel {
 public:
     static constexpr const char* registered_text = "✅ 등록됨";

@@ -12,27 +12,11 @@
 
 namespace ui {
 
+// A run as the window asks for it: the engine's request (events and stop aside) and, for each of
+// its users, the index in the window's rows that the user came from.
 struct RunInput {
-    std::vector<std::string> printers;
-    std::string admin_id;
-    std::string admin_pw;
-    common::UserList users;
-    std::vector<std::size_t> rows;  // the index in App::rows of each user
-    bool headful = true;
-    bool keep_going = false;
-    std::vector<std::vector<bool>> skip;  // skip[p][i]: users[i] is on printers[p] already
-
-    // What the engine is asked for, events and stop aside.
-    automation::RunRequest request() const {
-        return {.printers = printers,
-                .admin_id = admin_id,
-                .admin_pw = admin_pw,
-                .users = users,
-                .headful = headful,
-                .keep_going = keep_going,
-                .skip = skip};
-    }
-    bool skips(std::size_t p, std::size_t i) const { return request().skips(p, i); }
+    automation::RunRequest request;
+    std::vector<std::size_t> rows;
 };
 
 enum class BoxKind { info, warning, error };

@@ -25,7 +25,7 @@ std::size_t count_in(const PrinterOutcome& printer, EntryResult result) {
 }
 
 RunOutcome one_printer(const RunInput& in, const PrinterOutcome& printer, common::UILogger& log) {
-    const std::size_t n = in.users.size();
+    const std::size_t n = in.request.users.size();
     const std::size_t registered = count_in(printer, EntryResult::registered);
     if (printer.result == PrinterResult::failed)
         return {BoxKind::error, printer.timed_out ? "타임아웃" : "오류", printer.failure};

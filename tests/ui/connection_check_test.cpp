@@ -58,13 +58,13 @@ TEST_F(CheckTest, SendsNothingAndLeavesTheRowsAsTheyWere) {
 
 // What a run checks but the rows: the printer and the ID.
 TEST_F(CheckTest, NeedsAPrinterAndAnIdButNoRows) {
-    type_into(app->admin_id_var, "  ");
+    type_into(app->admin_id_var(), "  ");
     click(names::check_button);
     EXPECT_EQ(boxes, (std::vector<Box>{{"error", "오류", "관리자 ID를 입력하세요."}}));
     EXPECT_TRUE(requests.empty());
 
     boxes.clear();
-    type_into(app->admin_id_var, "admin");
+    type_into(app->admin_id_var(), "admin");
     click(names::check_button);
     ASSERT_EQ(requests.size(), 1u);  // the rows are all empty
     EXPECT_EQ(boxes.size(), 1u);

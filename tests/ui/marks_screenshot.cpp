@@ -31,14 +31,14 @@ int main(int argc, char* argv[]) {
                                {"이철수", "cs.lee@example.co.kr"},
                                {"박민지", "minji.park@example.co.kr"}};
     const std::size_t count = std::size(people);
-    while (window.rows.size() < count) window.add_row();
+    while (window.rows().size() < count) window.add_row();
     for (std::size_t i = 0; i < count; ++i) {
-        window.rows[i].name_var->setText(QString::fromUtf8(people[i][0]));
-        window.rows[i].email_var->setText(QString::fromUtf8(people[i][1]));
+        window.rows()[i].name_var->setText(QString::fromUtf8(people[i][0]));
+        window.rows()[i].email_var->setText(QString::fromUtf8(people[i][1]));
     }
     using automation::EntryResult;
     const auto mark = [&](std::size_t row, EntryResult result, const char* message = "") {
-        window.rows[row].result_label->set_marks({{"192.168.0.31", {.result = result, .message = message}}});
+        window.rows()[row].result_label->set_marks({{"192.168.0.31", {.result = result, .message = message}}});
     };
     mark(0, EntryResult::registered);
     mark(1, EntryResult::registered);

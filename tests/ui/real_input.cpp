@@ -170,12 +170,12 @@ WindowOnASlowPrinter::WindowOnASlowPrinter() : printer(slow_printer()) {
     app->move(0, 0);
     app->show();
     shown_ = QTest::qWaitForWindowExposed(app.get());
-    app->headful_var->setChecked(false);  // nothing to show a browser on
-    while (app->rows.size() < rows) app->add_row();
+    app->headful_var()->setChecked(false);  // nothing to show a browser on
+    while (app->rows().size() < rows) app->add_row();
     const std::vector<std::string> names = row_names(rows);
     for (std::size_t i = 0; i < rows; ++i) {
-        app->rows[i].name_var->setText(QString::fromStdString(names[i]));
-        app->rows[i].email_var->setText(
+        app->rows()[i].name_var->setText(QString::fromStdString(names[i]));
+        app->rows()[i].email_var->setText(
             QString::fromStdString("user" + std::to_string(i + 1) + "@example.com"));
     }
 }
@@ -212,7 +212,7 @@ std::vector<std::string> WindowOnASlowPrinter::stored_names() const {
 
 std::vector<std::pair<std::string, std::string>> WindowOnASlowPrinter::row_texts() const {
     std::vector<std::pair<std::string, std::string>> texts;
-    for (const ui::RecipientRow& row : app->rows)
+    for (const ui::RecipientRow& row : app->rows())
         texts.emplace_back(row.name_var->text().toStdString(), row.email_var->text().toStdString());
     return texts;
 }
@@ -225,10 +225,10 @@ std::vector<std::string> WindowOnASlowPrinter::row_names(std::size_t count) {
 
 void WindowOnASlowPrinter::on_log_message(std::string message, std::function<void()> heard) {
     auto once = std::make_shared<bool>(false);
-    QObject::connect(app->log_text, &QPlainTextEdit::textChanged, app.get(),
+    QObject::connect(app->log_text(), &QPlainTextEdit::textChanged, app.get(),
                      [this, once, message = std::move(message), heard = std::move(heard)] {
                          if (*once) return;
-                         const std::string last = app->log_text->document()->lastBlock().text().toStdString();
+                         const std::string last = app->log_text()->document()->lastBlock().text().toStdString();
                          if (test_support::log_message(last) != message) return;
                          *once = true;
                          heard();

@@ -101,8 +101,8 @@ TEST_P(RealInputDuringARun, IsHeardBeforeTheNextEntryOrDoesNothing) {
     bool heard = false;
     if (c.logged) window.on_log_message(c.logged, [&] { heard = true; });
     std::size_t runs = 0;
-    QObject::connect(window.app->log_text, &QPlainTextEdit::textChanged, window.app.get(), [&] {
-        const std::string last = window.app->log_text->document()->lastBlock().text().toStdString();
+    QObject::connect(window.app->log_text(), &QPlainTextEdit::textChanged, window.app.get(), [&] {
+        const std::string last = window.app->log_text()->document()->lastBlock().text().toStdString();
         runs += test_support::log_message(last) == "========== 실행 시작 ==========";
     });
 
@@ -118,7 +118,7 @@ TEST_P(RealInputDuringARun, IsHeardBeforeTheNextEntryOrDoesNothing) {
     // mouse moved over it, which the window has once it has had everything before it.
     if (window.app->isVisible()) {
         const MouseMoves moves(window.app->windowHandle());
-        ASSERT_TRUE(ui_test::real_move(WindowOnASlowPrinter::centre_on_screen(window.app->log_text)));
+        ASSERT_TRUE(ui_test::real_move(WindowOnASlowPrinter::centre_on_screen(window.app->log_text())));
         ASSERT_TRUE(QTest::qWaitFor([&] { return moves.seen(); }, 10000)) << "the window never had the move";
     }
 
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Requests, RealInputDuringARun, testing::ValuesIn(input_
 TEST(RealInputOnTheButtons, ACheckThatFailsAndItsDiagnosticSaved) {
     WindowOnASlowPrinter window;
     ASSERT_TRUE(window.shown());
-    window.app->admin_pw_var->setText(QStringLiteral("틀린-비밀번호"));
+    window.app->admin_pw_var()->setText(QStringLiteral("틀린-비밀번호"));
     const platform::TempDir folder("real-check-");
     window.diagnostic_file = (folder.path() / "진단.html").string();
 
@@ -166,7 +166,7 @@ TEST(RealInputOnTheButtons, ACheckThatFailsAndItsDiagnosticSaved) {
                                                    ": 실패 — 로그인하지 못했습니다"))
         << window.boxes[0].second;
     EXPECT_TRUE(window.printer.state().entries.empty());
-    for (const ui::RecipientRow& row : window.app->rows) EXPECT_FALSE(row.result_label->attempted());
+    for (const ui::RecipientRow& row : window.app->rows()) EXPECT_FALSE(row.result_label->attempted());
 
     QPushButton* save = window.button("진단 정보 저장…");
     ASSERT_TRUE(save->isEnabled());

@@ -26,8 +26,8 @@ protected:
         ui::AppSeams seams = recording_seams();
         seams.run_registration = nullptr;  // the real registration
         open_window(std::move(seams));
-        click(app->headful_var);
-        ASSERT_FALSE(app->headful_var->isChecked());
+        click(app->headful_var());
+        ASSERT_FALSE(app->headful_var()->isChecked());
     }
 
     std::vector<std::string> stored_names() const {
@@ -75,7 +75,7 @@ TEST_F(RealRunTest, RegistersTheRowsAndReportsSuccess) {
     EXPECT_TRUE(logged("✅ 전체 완료 (로그아웃 포함)"));
     EXPECT_TRUE(logged("등록 시작: 이름='김영희', 이메일='younghee.kim@example.co.kr'"));
     EXPECT_EQ(results(), (std::vector<std::string>{stored, stored}));
-    EXPECT_EQ(app->progress_bar->text(), q("2/2"));
+    EXPECT_EQ(progress_bar()->text(), q("2/2"));
 }
 
 TEST_F(RealRunTest, AFailureAtTheThirdOfFiveMarksTheRowsAndARerunSkipsTheStoredOnes) {
@@ -90,11 +90,11 @@ TEST_F(RealRunTest, AFailureAtTheThirdOfFiveMarksTheRowsAndARerunSkipsTheStoredO
     EXPECT_EQ(results(), (std::vector<std::string>{stored, stored, ui::ResultLabel::failed_text, "", ""}));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].kind, "error");
-    EXPECT_EQ(shown_tool_tip(*app->rows[2].result_label), boxes[0].text);
+    EXPECT_EQ(shown_tool_tip(*app->rows()[2].result_label), boxes[0].text);
     // In Korean, with the printer's own words, as the box says it.
     EXPECT_TRUE(boxes[0].text.starts_with("시간 초과(")) << boxes[0].text;
     EXPECT_NE(boxes[0].text.find("\n복합기 화면: "), std::string::npos) << boxes[0].text;
-    EXPECT_EQ(app->progress_bar->text(), q("2/5"));
+    EXPECT_EQ(progress_bar()->text(), q("2/5"));
 
     boxes.clear();
     answers = {"건너뛰기"};
@@ -109,7 +109,7 @@ TEST_F(RealRunTest, AFailureAtTheThirdOfFiveMarksTheRowsAndARerunSkipsTheStoredO
     EXPECT_EQ(state.logins, 2);
     EXPECT_EQ(state.logouts, 1);
     EXPECT_EQ(results(), (std::vector<std::string>{stored, stored, stored, stored, stored}));
-    EXPECT_EQ(app->progress_bar->text(), q("3/3"));
+    EXPECT_EQ(progress_bar()->text(), q("3/3"));
     EXPECT_EQ(
         boxes,
         (std::vector<Box>{{"info", "완료",
@@ -124,7 +124,7 @@ TEST_F(RealRunTest, KeepGoingPastAnEntryThatFailsBeforeItsConfirmationAndOneThat
     model.fail_after_store = 4;            // the fifth entry (the fourth stored) is stored, then fails
     start(model);
     fill_rows(six);
-    click(app->keep_going_var);
+    click(keep_going());
 
     click(names::run_button);
 
@@ -136,11 +136,11 @@ TEST_F(RealRunTest, KeepGoingPastAnEntryThatFailsBeforeItsConfirmationAndOneThat
     EXPECT_EQ(state.logins, 3);
     EXPECT_FALSE(state.logged_in);
     EXPECT_TRUE(logged("주의: 주소록으로 돌아가기 위해 다시 로그인합니다"));
-    EXPECT_TRUE(shown_tool_tip(*app->rows[4].result_label).ends_with(ui::ResultLabel::unknown_hint));
+    EXPECT_TRUE(shown_tool_tip(*app->rows()[4].result_label).ends_with(ui::ResultLabel::unknown_hint));
     EXPECT_EQ(
         boxes,
         (std::vector<Box>{{"warning", "일부 실패", "등록: 4/6명\n실패: 2명 (3, 5행)\n로그아웃까지 완료"}}));
-    EXPECT_EQ(app->progress_bar->text(), q("4/6"));
+    EXPECT_EQ(progress_bar()->text(), q("4/6"));
 }
 
 class TwoPrintersTest : public RealRunTest {
@@ -167,7 +167,7 @@ TEST_F(TwoPrintersTest, EachGetsTheListAndARerunAfterAStopSendsWhatIsMissingOnce
     start_two();
     fill_rows(four);
     // Once the second printer has two, the user presses "중지".
-    QObject::connect(app->progress_bar, &QProgressBar::valueChanged, app.get(), [this](int value) {
+    QObject::connect(progress_bar(), &QProgressBar::valueChanged, app.get(), [this](int value) {
         if (value == 4 + 2) post_click(button(names::stop_button));
     });
 
@@ -181,7 +181,7 @@ TEST_F(TwoPrintersTest, EachGetsTheListAndARerunAfterAStopSendsWhatIsMissingOnce
     EXPECT_EQ(boxes[0].title, "중지");
     EXPECT_TRUE(logged("===== 프린터 2/2: " + second->address() + " ====="));
 
-    QObject::disconnect(app->progress_bar, nullptr, app.get(), nullptr);
+    QObject::disconnect(progress_bar(), nullptr, app.get(), nullptr);
     boxes.clear();
     answers = {"건너뛰기"};
     click(names::run_button);
@@ -231,7 +231,7 @@ TEST_P(RealStopTest, AStopAfterTheSecondOfFiveLogsOutAndLeavesTheRest) {
     start();
     fill_rows(five);
     // Once the second entry is stored, the user asks, as input the run's idle processing delivers.
-    QObject::connect(app->progress_bar, &QProgressBar::valueChanged, app.get(), [this](int value) {
+    QObject::connect(progress_bar(), &QProgressBar::valueChanged, app.get(), [this](int value) {
         if (value != 2) return;
         if (GetParam() == Request::stop_button) {
             post_click(button(names::stop_button));

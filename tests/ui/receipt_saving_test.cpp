@@ -53,7 +53,7 @@ TEST_F(ReceiptTest, IsOfferedOnceARunGaveARowAResult) {
     EXPECT_TRUE(button(names::save_results_button)->isEnabled());
 
     // Edited rows lose their results; with none left there is nothing to save.
-    for (const ui::RecipientRow& row : app->rows) type_into(row.email_var, "new@example.com");
+    for (const ui::RecipientRow& row : app->rows()) type_into(row.email_var, "new@example.com");
     EXPECT_FALSE(button(names::save_results_button)->isEnabled());
 }
 
@@ -178,7 +178,7 @@ TEST_F(ReceiptTest, NeverReplacesTheListItCameFromAndReadsBackAsItWas) {
         << bytes;
     EXPECT_NE(bytes.find("\n5,'@SUM(1),sum@example.com,10.0.0.1,"), std::string::npos) << bytes;
 
-    const std::size_t before = app->rows.size();
+    const std::size_t before = app->rows().size();
     csv_file = receipt_file;
     click(names::csv_button);
     const Rows rows = row_texts(*app);

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <stdexcept>
 #include <string>
 
 #include "support/named_case.h"
@@ -66,16 +67,17 @@ TEST_P(PasteTest, SpreadsLinesOverEmptyRows) {
     const std::size_t lines_before = log_messages().size();
     QGuiApplication::clipboard()->setText(QString::fromStdString(c.clipboard));
 
-    const ui::RecipientRow& row = app->rows[c.row];
+    const ui::RecipientRow& row = app->rows()[c.row];
     paste_into(c.into_email ? row.email_var : row.name_var, c.how);
 
     EXPECT_EQ(row_texts(*app), c.after);
     const std::vector<std::string> log = log_messages();
     const std::vector<std::string> added(log.begin() + static_cast<long>(lines_before), log.end());
     EXPECT_EQ(added, *c.log ? std::vector<std::string>{c.log} : std::vector<std::string>{});
-    for (std::size_t i = 0; i < app->rows.size(); ++i) {
-        EXPECT_EQ(app->rows[i].idx_label->text().toStdString(), std::to_string(i + 1));
-        EXPECT_EQ(app->rows[i].email_var->accessibleName().toStdString(), "이메일 " + std::to_string(i + 1));
+    for (std::size_t i = 0; i < app->rows().size(); ++i) {
+        EXPECT_EQ(app->rows()[i].idx_label->text().toStdString(), std::to_string(i + 1));
+        EXPECT_EQ(app->rows()[i].email_var->accessibleName().toStdString(),
+                  "이메일 " + std::to_string(i + 1));
     }
 }
 
@@ -167,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
     test_support::case_name);
 
 TEST_F(WindowTest, PastingIntoARowStillBeingComposedKeepsTheSyllable) {
-    ui::TextEntry* name = app->rows[0].name_var;
+    ui::TextEntry* name = app->rows()[0].name_var;
     click(name);
     QInputMethodEvent composing(q("홍"), {});
     QCoreApplication::sendEvent(name, &composing);
@@ -253,11 +255,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WindowTest, ACancelledFileChoiceChangesNothing) {
     csv_file.clear();
-    const QString log_before = app->log_text->toPlainText();
+    const QString log_before = app->log_text()->toPlainText();
     click(names::csv_button);
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(app->log_text->toPlainText(), log_before);
-    EXPECT_EQ(app->rows.size(), 1u);
+    EXPECT_EQ(app->log_text()->toPlainText(), log_before);
+    EXPECT_EQ(app->rows().size(), 1u);
+}
+
+// A fault behind a button is said, in the log and in a box, and the rows stay as they were.
+TEST_F(WindowTest, AFaultBehindAButtonIsLoggedAndShownNeverSwallowed) {
+    app.reset();
+    ui::AppSeams seams = recording_seams();
+    seams.choose_csv_file = []() -> std::string {
+        throw std::runtime_error("파일 대화상자를 열지 못했습니다");
+    };
+    open_window(std::move(seams));
+    fill_rows({{"Kim", "kim@example.com"}});
+
+    click(names::csv_button);
+
+    EXPECT_EQ(boxes, (std::vector<Box>{{"error", "오류", "파일 대화상자를 열지 못했습니다"}}));
+    EXPECT_EQ(log_messages().back(), "❌ 오류: 파일 대화상자를 열지 못했습니다");
+    EXPECT_EQ(row_texts(*app), (Rows{{"Kim", "kim@example.com"}}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "browser/errors.h"
 #include "support/named_case.h"
+#include "ui/printer_picker.h"
 #include "window_fixture.h"
 
 namespace ui_test {
@@ -25,20 +26,20 @@ class RunCheckTest : public WindowTest, public testing::WithParamInterface<Check
 TEST_P(RunCheckTest, BrokenRuleShowsItsErrorAndChangesNothing) {
     const CheckCase& c = GetParam();
     fill_rows(c.rows);
-    type_into(app->admin_id_var, c.admin_id);
+    type_into(app->admin_id_var(), c.admin_id);
     // A user cannot empty the drop-down; the rule still guards a window with nothing chosen.
-    if (!c.printer_chosen) app->ip_cb->setCurrentIndex(-1);
-    const QString log_before = app->log_text->toPlainText();
+    if (!c.printer_chosen) app->ip_var()->setCurrentIndex(-1);
+    const QString log_before = app->log_text()->toPlainText();
 
     click(names::run_button);
 
     EXPECT_EQ(boxes, (std::vector<Box>{{"error", "오류", c.message}}));
     EXPECT_TRUE(requests.empty());
-    EXPECT_EQ(app->log_text->toPlainText(), log_before);
-    ASSERT_EQ(app->rows.size(), c.rows.size());
+    EXPECT_EQ(app->log_text()->toPlainText(), log_before);
+    ASSERT_EQ(app->rows().size(), c.rows.size());
     for (std::size_t i = 0; i < c.rows.size(); ++i) {
-        EXPECT_EQ(app->rows[i].name_var->text(), q(c.rows[i].first));
-        EXPECT_EQ(app->rows[i].email_var->text(), q(c.rows[i].second));
+        EXPECT_EQ(app->rows()[i].name_var->text(), q(c.rows[i].first));
+        EXPECT_EQ(app->rows()[i].email_var->text(), q(c.rows[i].second));
     }
 }
 
@@ -88,11 +89,11 @@ TEST_P(RunOutcomeTest, RunIsLoggedAndReported) {
     };
     printers = {"10.1.1.1", "10.1.1.2"};
     open_window();
-    QTest::keyClick(app->ip_cb, Qt::Key_Down);
+    QTest::keyClick(app->ip_var(), Qt::Key_Down);
     fill_rows({{"  홍길동", "hong@example.com "}, {"", ""}, {"Kim", "kim@example.com"}});
-    type_into(app->admin_id_var, "  root ");
-    type_into(app->admin_pw_var, " pw 1 ");
-    click(app->headful_var);
+    type_into(app->admin_id_var(), "  root ");
+    type_into(app->admin_pw_var(), " pw 1 ");
+    click(app->headful_var());
 
     click(names::run_button);
 
@@ -116,10 +117,10 @@ TEST_P(RunOutcomeTest, RunIsLoggedAndReported) {
     EXPECT_EQ(boxes, std::vector<Box>{c.box});
 
     // The window is ready for the next run as it was.
-    EXPECT_EQ(app->rows.size(), 3u);
-    EXPECT_EQ(app->admin_pw_var->text(), q(" pw 1 "));
+    EXPECT_EQ(app->rows().size(), 3u);
+    EXPECT_EQ(app->admin_pw_var()->text(), q(" pw 1 "));
     EXPECT_TRUE(button(names::run_button)->isEnabled());
-    EXPECT_TRUE(app->rows[2].name_var->isEnabled());
+    EXPECT_TRUE(app->rows()[2].name_var->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -168,13 +169,13 @@ TEST_F(WindowTest, ClicksDuringARunDoNothingThenOrLater) {
     bool only_stop_enabled = false;
     run_behaviour = [&](const RunContext& run) {
         only_stop_enabled =
-            !button(names::run_button)->isEnabled() && !app->rows[0].name_var->isEnabled() &&
-            !app->ip_cb->isEnabled() && !app->headful_var->isEnabled() && !app->keep_going_var->isEnabled() &&
+            !button(names::run_button)->isEnabled() && !app->rows()[0].name_var->isEnabled() &&
+            !app->ip_var()->isEnabled() && !app->headful_var()->isEnabled() && !keep_going()->isEnabled() &&
             !button(names::choose_printers_button)->isEnabled() && !button(names::csv_button)->isEnabled() &&
             button(names::stop_button)->isEnabled();
         post_click(button(names::run_button));
         post_click(button(names::add_button));
-        post_click(app->headful_var);
+        post_click(app->headful_var());
         run.log.log("STEP: 대기");  // the console delivers the queued events
         return fake_engine(run);
     };
@@ -184,8 +185,8 @@ TEST_F(WindowTest, ClicksDuringARunDoNothingThenOrLater) {
 
     EXPECT_TRUE(only_stop_enabled);
     EXPECT_EQ(requests.size(), 1u);
-    EXPECT_EQ(app->rows.size(), 1u);
-    EXPECT_TRUE(app->headful_var->isChecked());
+    EXPECT_EQ(app->rows().size(), 1u);
+    EXPECT_TRUE(app->headful_var()->isChecked());
     EXPECT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(button(names::run_button)->isEnabled());
     EXPECT_FALSE(button(names::stop_button)->isEnabled());
@@ -217,7 +218,7 @@ class HangulTest : public WindowTest, public testing::WithParamInterface<Press> 
 
 TEST_P(HangulTest, SyllableInCompositionIsRegistered) {
     fill_rows({{"", "hong@example.com"}});
-    ui::TextEntry* name = app->rows[0].name_var;
+    ui::TextEntry* name = app->rows()[0].name_var;
     click(name);
     type_hangul_leaving_last_syllable(name);
     ASSERT_EQ(name->text(), q("홍길"));  // "동" is still the IME's

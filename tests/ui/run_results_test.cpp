@@ -42,10 +42,10 @@ std::vector<std::string> names_of(const common::UserList& users) {
 TEST_F(WindowTest, ProgressAndResultsFollowTheRun) {
     fill_rows(
         {{"Kim", "kim@example.com"}, {"", ""}, {"Lee", "lee@example.com"}, {"Park", "park@example.com"}});
-    EXPECT_EQ(app->progress_bar->text(), QString());  // no count before a first run
+    EXPECT_EQ(progress_bar()->text(), QString());  // no count before a first run
     std::vector<std::string> seen;
     const auto look = [&](std::size_t, std::size_t i) {
-        seen.push_back(app->progress_bar->text().toStdString() + " " + results()[i == 0 ? 0 : i + 1]);
+        seen.push_back(progress_bar()->text().toStdString() + " " + results()[i == 0 ? 0 : i + 1]);
     };
     run_behaviour = [&](const RunContext& run) {
         return fake_engine(run, {.entry = look, .after_entry = look});
@@ -56,33 +56,33 @@ TEST_F(WindowTest, ProgressAndResultsFollowTheRun) {
     EXPECT_EQ(seen, (std::vector<std::string>{"0/3 ", "1/3 ✅ 등록됨", "1/3 ", "2/3 ✅ 등록됨", "2/3 ",
                                               "3/3 ✅ 등록됨"}));
     EXPECT_EQ(results(), (Results{stored, "", stored, stored}));
-    EXPECT_EQ(app->progress_bar->minimum(), 0);
-    EXPECT_EQ(app->progress_bar->maximum(), 3);
-    EXPECT_EQ(app->progress_bar->value(), 3);
+    EXPECT_EQ(progress_bar()->minimum(), 0);
+    EXPECT_EQ(progress_bar()->maximum(), 3);
+    EXPECT_EQ(progress_bar()->value(), 3);
     EXPECT_EQ(boxes.size(), 1u);
 }
 
 TEST_F(WindowTest, TheRowBeingRegisteredIsScrolledIntoView) {
     for (int i = 0; i < 14; ++i) click(names::add_button);
-    for (ui::RecipientRow& row : app->rows) {
+    for (const ui::RecipientRow& row : app->rows()) {
         const std::string n = row.idx_label->text().toStdString();
         type_into(row.name_var, ("user" + n).c_str());
         type_into(row.email_var, ("user" + n + "@example.com").c_str());
     }
-    app->rows.front().name_var->setFocus();
+    app->rows().front().name_var->setFocus();
     QApplication::processEvents();
-    const QWidget* viewport = app->canvas->viewport();
+    const QWidget* viewport = app->canvas()->viewport();
     const auto in_view = [viewport](const QWidget* w) {
         return QRect(QPoint(0, 0), viewport->size())
             .contains(QRect(w->mapTo(viewport, QPoint(0, 0)), w->size()));
     };
-    ASSERT_FALSE(in_view(app->rows.back().row_frame));
+    ASSERT_FALSE(in_view(app->rows().back().row_frame));
     std::vector<bool> shown;
     run_behaviour = [&](const RunContext& run) {
         for (std::size_t i : {std::size_t{14}, std::size_t{0}}) {
             run.request.events.entry_started(0, i);
             QApplication::processEvents();
-            shown.push_back(in_view(app->rows[i].row_frame));
+            shown.push_back(in_view(app->rows()[i].row_frame));
         }
         return fake_engine(run);
     };
@@ -109,13 +109,13 @@ TEST_P(RunFailureTest, MarksTheRowBeingRegistered) {
 
     EXPECT_EQ(results(), c.results);
     EXPECT_EQ(boxes, std::vector<Box>{c.box});
-    for (const ui::RecipientRow& row : app->rows) {
+    for (const ui::RecipientRow& row : app->rows()) {
         const bool is_failed = row.result_label->text() == q(failed);
         EXPECT_EQ(shown_tool_tip(*row.result_label), is_failed ? c.box.text : "");
         EXPECT_EQ(row.result_label->accessibleDescription(), row.result_label->text());
     }
     const auto registered = std::count(c.results.begin(), c.results.end(), std::string(stored));
-    EXPECT_EQ(app->progress_bar->text().toStdString(), std::to_string(registered) + "/5");
+    EXPECT_EQ(progress_bar()->text().toStdString(), std::to_string(registered) + "/5");
 }
 
 const char* const timeout_text =
@@ -160,22 +160,22 @@ TEST_F(WindowTest, EditingARowOrChoosingAnotherPrinterClearsResults) {
     click(names::run_button);
     ASSERT_EQ(results(), (Results{stored, stored, stored, stored}));
 
-    type_into(app->rows[1].email_var, "b2@example.com");
+    type_into(app->rows()[1].email_var, "b2@example.com");
     QInputMethodEvent hangul;
     hangul.setCommitString(q("님"));
-    QCoreApplication::sendEvent(app->rows[2].name_var, &hangul);
+    QCoreApplication::sendEvent(app->rows()[2].name_var, &hangul);
     EXPECT_EQ(results(), (Results{stored, "", "", stored}));
 
     // Deleting a row renumbers the others; their results stay, under their new numbers.
-    click(app->rows[0].sel_var);
+    click(app->rows()[0].sel_var);
     click(names::remove_button);
     EXPECT_EQ(results(), (Results{"", "", stored}));
-    EXPECT_EQ(app->rows[2].result_label->accessibleName(), q("결과 3"));
+    EXPECT_EQ(app->rows()[2].result_label->accessibleName(), q("결과 3"));
 
     click(names::refresh_button);  // the same printer stays chosen
     EXPECT_EQ(results(), (Results{"", "", stored}));
 
-    QTest::keyClick(app->ip_cb, Qt::Key_Down);
+    QTest::keyClick(app->ip_var(), Qt::Key_Down);
     ASSERT_EQ(app->chosen_printers(), QStringList{"10.0.0.2"});
     EXPECT_EQ(results(), (Results{"", "", ""}));
 }
@@ -233,7 +233,7 @@ TEST_P(SkipQuestionTest, AsksBeforeAnythingIsLogged) {
     const std::vector<std::string> log = log_messages();
     EXPECT_EQ(log[lines_before], "========== 실행 시작 ==========");
     EXPECT_EQ(log[lines_before + 2], "등록 인원: " + std::to_string(c.sent.size()) + "명");
-    EXPECT_EQ(app->progress_bar->text().toStdString(),
+    EXPECT_EQ(progress_bar()->text().toStdString(),
               std::to_string(c.sent.size()) + "/" + std::to_string(c.sent.size()));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "등록 완료!\n프린터: 192.168.0.100\n인원: " + std::to_string(c.sent.size()) +
@@ -255,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, SkipQuestionTest,
 
 TEST_F(ReRunTest, NothingNewToSendStartsNothing) {
     for (std::size_t i = 2; i < 5; ++i) {
-        click(app->rows[i].sel_var);
+        click(app->rows()[i].sel_var);
     }
     click(names::remove_button);
     answers = {"건너뛰기"};
@@ -271,7 +271,7 @@ TEST_F(ReRunTest, NothingNewToSendStartsNothing) {
 }
 
 TEST_F(ReRunTest, TheChecksComeFirst) {
-    type_into(app->rows[3].email_var, "user4.example.com");
+    type_into(app->rows()[3].email_var, "user4.example.com");
     click(names::run_button);
     EXPECT_TRUE(questions.empty());
     EXPECT_EQ(boxes, (std::vector<Box>{{"error", "오류", "이메일이 이상합니다: user4.example.com"}}));
@@ -324,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(
     test_support::case_name);
 
 TEST_F(ReRunTest, OnlyTheRowsToBeSentCountAsDuplicates) {
-    type_into(app->rows[3].email_var, "USER1@example.com");  // the same as the stored row 1
+    type_into(app->rows()[3].email_var, "USER1@example.com");  // the same as the stored row 1
     answers = {"건너뛰기"};
     click(names::run_button);
     EXPECT_EQ(questions, std::vector<Question>{skip_question});
@@ -467,7 +467,7 @@ TEST_P(StopTest, StopsBeforeTheNextEntryWithoutABoxDuringTheRun) {
 
     EXPECT_FALSE(boxes_during_run);
     EXPECT_EQ(results(), (Results{stored, stored, "", "", ""}));
-    EXPECT_EQ(app->progress_bar->text(), q("2/5"));
+    EXPECT_EQ(progress_bar()->text(), q("2/5"));
     std::vector<std::string> expected = c.lines;
     expected.insert(expected.end(), {"⏹ 중지 요청: 2/5명 등록 후 중지",
                                      "⏹ 중지됨: 2/5명 등록 (로그아웃 포함)"});
@@ -565,7 +565,7 @@ TEST_F(WindowTest, ResultsAndProgressAreNamedForScreenReaders) {
     ASSERT_NE(progress->valueInterface(), nullptr);
     EXPECT_EQ(progress->valueInterface()->currentValue().toInt(), 2);
     EXPECT_EQ(progress->valueInterface()->maximumValue().toInt(), 5);
-    EXPECT_EQ(app->progress_bar->text(), q("2/5"));
+    EXPECT_EQ(progress_bar()->text(), q("2/5"));
 }
 
 // ---- outside text in the window's own boxes --------------------------------------------------
@@ -608,7 +608,7 @@ TEST_F(WindowTest, TheEndBoxShowsMarkupAsTheCharactersItIs) {
     EXPECT_EQ(shown->format, Qt::PlainText);
     EXPECT_EQ(shown->text, expected);
     EXPECT_EQ(shown->spoken, expected);  // what a screen reader reads: the markup's characters too
-    EXPECT_EQ(shown_tool_tip(*app->rows[0].result_label), expected);
+    EXPECT_EQ(shown_tool_tip(*app->rows()[0].result_label), expected);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ const std::vector<std::pair<const char*, const char*>> six{
     {"사용자4", "user4@example.com"}, {"사용자5", "user5@example.com"}, {"사용자6", "user6@example.com"}};
 
 std::string tool_tip(const ui::App& app, std::size_t row) {
-    return shown_tool_tip(*app.rows[row].result_label);
+    return shown_tool_tip(*app.rows()[row].result_label);
 }
 
 std::vector<std::string> names_sent(const automation::RunRequest& request, std::size_t printer) {
@@ -65,7 +65,7 @@ TEST_F(KeepGoingTest, MarksWhatIsKnownAndEndsWithAWarning) {
     EXPECT_EQ(tool_tip(*app, 2), "시간 초과: 이름 입력칸");
     EXPECT_EQ(tool_tip(*app, 4), std::string("목록이 돌아오지 않음\n") + ui::ResultLabel::unknown_hint);
     EXPECT_EQ(tool_tip(*app, 3), "");
-    EXPECT_EQ(app->progress_bar->text(), q("4/6"));
+    EXPECT_EQ(progress_bar()->text(), q("4/6"));
     EXPECT_EQ(
         boxes,
         (std::vector<Box>{{"warning", "일부 실패", "등록: 4/6명\n실패: 2명 (3, 5행)\n로그아웃까지 완료"}}));
@@ -73,7 +73,7 @@ TEST_F(KeepGoingTest, MarksWhatIsKnownAndEndsWithAWarning) {
               "⚠️ 일부 실패: 등록 4/6명, 실패 2명 (로그아웃 포함)");
     // Not saved: the next window starts without it.
     open_window();
-    EXPECT_FALSE(app->keep_going_var->isChecked());
+    EXPECT_FALSE(keep_going()->isChecked());
 }
 
 TEST_F(KeepGoingTest, ARerunThatSkipsSendsTheFailedAndTheUncertainRows) {
@@ -110,8 +110,8 @@ TEST_F(ChoosePrintersTest, OneTypedInBecomesTheDropDownsChoice) {
     EXPECT_EQ(printers_offered, (std::vector<std::string>{"10.0.0.1", "10.0.0.2"}));
     EXPECT_EQ(printers_ticked, std::vector<std::string>{"10.0.0.1"});
     EXPECT_EQ(app->chosen_printers(), QStringList{"10.0.5.9"});
-    EXPECT_EQ(app->ip_cb->currentText(), q("10.0.5.9"));
-    EXPECT_EQ(app->ip_cb->count(), 3);
+    EXPECT_EQ(app->ip_var()->currentText(), q("10.0.5.9"));
+    EXPECT_EQ(app->ip_var()->count(), 3);
     fill_rows({{"Kim", "kim@example.com"}});
     click(names::run_button);
     ASSERT_EQ(requests.size(), 1u);
@@ -124,9 +124,9 @@ TEST_F(ChoosePrintersTest, SeveralShowAsTheFirstAndHowManyMore) {
     click(names::choose_printers_button);
 
     EXPECT_EQ(app->chosen_printers(), (QStringList{"10.0.0.2", "10.0.7.7", "10.0.0.1"}));
-    EXPECT_EQ(app->ip_cb->currentIndex(), -1);
-    EXPECT_EQ(app->ip_cb->placeholderText(), q("10.0.0.2 외 2대"));
-    EXPECT_EQ(app->ip_cb->count(), 2) << "several typed in do not join the list";
+    EXPECT_EQ(app->ip_var()->currentIndex(), -1);
+    EXPECT_EQ(app->ip_var()->placeholderText(), q("10.0.0.2 외 2대"));
+    EXPECT_EQ(app->ip_var()->count(), 2) << "several typed in do not join the list";
 
     // The dialog opens on them again; a refresh keeps them.
     printer_choice.reset();
@@ -137,8 +137,8 @@ TEST_F(ChoosePrintersTest, SeveralShowAsTheFirstAndHowManyMore) {
     EXPECT_EQ(app->chosen_printers(), (QStringList{"10.0.0.2", "10.0.7.7", "10.0.0.1"}));
 
     // A printer picked from the drop-down is one printer again.
-    app->ip_cb->setFocus();
-    QTest::keyClick(app->ip_cb, Qt::Key_Down);
+    app->ip_var()->setFocus();
+    QTest::keyClick(app->ip_var(), Qt::Key_Down);
     EXPECT_EQ(app->chosen_printers().size(), 1);
 }
 
@@ -146,7 +146,7 @@ TEST_F(ChoosePrintersTest, ACancelledChoiceChangesNothing) {
     printer_choice.reset();
     click(names::choose_printers_button);
     EXPECT_EQ(app->chosen_printers(), QStringList{"10.0.0.1"});
-    EXPECT_EQ(app->ip_cb->count(), 2);
+    EXPECT_EQ(app->ip_var()->count(), 2);
 }
 
 // ---- several printers -------------------------------------------------------------------------
@@ -173,8 +173,8 @@ protected:
 
 TEST_F(SeveralPrintersTest, EachRowSaysOnHowManyAndTheBoxNamesEveryPrinter) {
     std::vector<std::string> progress;
-    QObject::connect(app->progress_bar, &QProgressBar::valueChanged, app.get(),
-                     [&] { progress.push_back(app->progress_bar->text().toStdString()); });
+    QObject::connect(progress_bar(), &QProgressBar::valueChanged, app.get(),
+                     [&] { progress.push_back(progress_bar()->text().toStdString()); });
 
     click(names::run_button);
 
@@ -206,7 +206,7 @@ TEST_F(SeveralPrintersTest, ARerunThatSkipsSendsEachPrinterWhatIsMissingThere) {
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_TRUE(names_sent(requests[1], 0).empty());
     EXPECT_EQ(names_sent(requests[1], 1), (std::vector<std::string>{"사용자2", "사용자3"}));
-    EXPECT_EQ(app->progress_bar->text(), q("2/2"));
+    EXPECT_EQ(progress_bar()->text(), q("2/2"));
     EXPECT_EQ(results(), (Results{stored, stored, stored}));
     EXPECT_EQ(boxes, (std::vector<Box>{
                          {"info", "완료", "10.0.0.1: 3/3명 등록\n10.0.0.2: 3/3명 등록\n로그아웃까지 완료"}}));

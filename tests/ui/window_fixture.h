@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
@@ -62,7 +63,7 @@ inline std::string shown_tool_tip(const QWidget& widget) {
 using Rows = std::vector<std::pair<std::string, std::string>>;
 inline Rows row_texts(const ui::App& app) {
     Rows out;
-    for (const ui::RecipientRow& row : app.rows)
+    for (const ui::RecipientRow& row : app.rows())
         out.emplace_back(row.name_var->text().toStdString(), row.email_var->text().toStdString());
     return out;
 }
@@ -170,6 +171,9 @@ protected:
         return found;
     }
     QPushButton* button(const char* name) const { return find<QPushButton>(name); }
+    QProgressBar* progress_bar() const { return find<QProgressBar>(names::progress_bar); }
+    QCheckBox* keep_going() const { return find<QCheckBox>(names::keep_going_var); }
+    QWidget* inner() const { return find<QWidget>(names::inner); }
 
     void click(const char* button_name) { QTest::mouseClick(button(button_name), Qt::LeftButton); }
     void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
@@ -206,21 +210,21 @@ protected:
 
     // Makes the window hold exactly these rows (name, e-mail), typed in.
     void fill_rows(const std::vector<std::pair<const char*, const char*>>& values) {
-        while (app->rows.size() < values.size()) click(names::add_button);
+        while (app->rows().size() < values.size()) click(names::add_button);
         for (std::size_t i = 0; i < values.size(); ++i) {
-            type_into(app->rows[i].name_var, values[i].first);
-            type_into(app->rows[i].email_var, values[i].second);
+            type_into(app->rows()[i].name_var, values[i].first);
+            type_into(app->rows()[i].email_var, values[i].second);
         }
     }
 
     // The rows' results as shown, "" for none.
     std::vector<std::string> results() const {
         std::vector<std::string> out;
-        for (const ui::RecipientRow& row : app->rows) out.push_back(row.result_label->text().toStdString());
+        for (const ui::RecipientRow& row : app->rows()) out.push_back(row.result_label->text().toStdString());
         return out;
     }
 
-    QStringList log_lines() const { return app->log_text->toPlainText().split(QLatin1Char('\n')); }
+    QStringList log_lines() const { return app->log_text()->toPlainText().split(QLatin1Char('\n')); }
 
     // The log lines without their "[HH:MM:SS] " stamps.
     std::vector<std::string> log_messages() const {

@@ -76,12 +76,12 @@ int main(int argc, char* argv[]) {
                                {"박민지", "minji.park@example.co.kr"},
                                {"최준호", "junho.choi@example.co.kr"}};
     const std::size_t count = std::size(people);
-    while (window.rows.size() < count) window.add_row();
+    while (window.rows().size() < count) window.add_row();
     for (std::size_t i = 0; i < count; ++i) {
-        window.rows[i].name_var->setText(QString::fromUtf8(people[i][0]));
-        window.rows[i].email_var->setText(QString::fromUtf8(people[i][1]));
+        window.rows()[i].name_var->setText(QString::fromUtf8(people[i][0]));
+        window.rows()[i].email_var->setText(QString::fromUtf8(people[i][1]));
     }
-    window.headful_var->setChecked(false);
+    window.headful_var()->setChecked(false);
     if (argc == 4) window.resize(std::atoi(argv[2]), std::atoi(argv[3]));
     window.show();
     window.on_run();

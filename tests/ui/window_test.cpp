@@ -12,6 +12,7 @@
 #include <QScrollBar>
 
 #include "support/named_case.h"
+#include "ui/printer_picker.h"
 #include "window_fixture.h"
 
 #ifdef _WIN32
@@ -23,7 +24,7 @@ namespace {
 
 std::vector<std::string> row_numbers(const ui::App& app) {
     std::vector<std::string> out;
-    for (const ui::RecipientRow& row : app.rows) out.push_back(row.idx_label->text().toStdString());
+    for (const ui::RecipientRow& row : app.rows()) out.push_back(row.idx_label->text().toStdString());
     return out;
 }
 
@@ -35,8 +36,8 @@ TEST_F(WindowTest, StartsWithTheFallbackPrinterChosenAndLogged) {
     if (!test_support::running_under_wine())
 #endif
         EXPECT_EQ(app->size(), QSize(960, 700));
-    ASSERT_EQ(app->ip_cb->count(), 1);
-    EXPECT_EQ(app->ip_cb->itemText(0).toStdString(), ui::fallback_printer_ip);
+    ASSERT_EQ(app->ip_var()->count(), 1);
+    EXPECT_EQ(app->ip_var()->itemText(0).toStdString(), ui::fallback_printer_ip);
     EXPECT_EQ(app->chosen_printers(), QStringList{ui::fallback_printer_ip});
 
     const QStringList lines = log_lines();
@@ -46,11 +47,11 @@ TEST_F(WindowTest, StartsWithTheFallbackPrinterChosenAndLogged) {
                     .hasMatch())
         << lines[0].toStdString();
 
-    EXPECT_EQ(app->admin_id_var->text(), q("admin"));
-    EXPECT_EQ(app->admin_pw_var->text(), QString());
-    EXPECT_TRUE(app->headful_var->isChecked());
+    EXPECT_EQ(app->admin_id_var()->text(), q("admin"));
+    EXPECT_EQ(app->admin_pw_var()->text(), QString());
+    EXPECT_TRUE(app->headful_var()->isChecked());
     EXPECT_EQ(row_numbers(*app), std::vector<std::string>{"1"});
-    EXPECT_FALSE(app->rows[0].sel_var->isChecked());
+    EXPECT_FALSE(app->rows()[0].sel_var->isChecked());
 }
 
 // The drawn sizes, not one picture scaled: a taskbar's 16 px and the Alt+Tab list's 256 px.
@@ -79,7 +80,7 @@ TEST_F(WindowTest, PortAddressesThatWouldNotBeTakenTypedAreNotOffered) {
     printers = {"10.0.0.7", "192.168.010.005", "300.1.1.1"};
     open_window();
     QStringList choices;
-    for (int i = 0; i < app->ip_cb->count(); ++i) choices << app->ip_cb->itemText(i);
+    for (int i = 0; i < app->ip_var()->count(); ++i) choices << app->ip_var()->itemText(i);
     EXPECT_EQ(choices, QStringList{"10.0.0.7"});
     EXPECT_EQ(log_messages(),
               (std::vector<std::string>{
@@ -100,14 +101,14 @@ class RefreshTest : public WindowTest, public testing::WithParamInterface<Refres
 TEST_P(RefreshTest, RefreshKeepsTheChoiceMade) {
     printers = {"10.0.0.1", "10.0.0.2", "10.0.0.3"};
     open_window();
-    QTest::keyClick(app->ip_cb, Qt::Key_Down);  // the user picks the second printer
+    QTest::keyClick(app->ip_var(), Qt::Key_Down);  // the user picks the second printer
     ASSERT_EQ(app->chosen_printers(), QStringList{"10.0.0.2"});
 
     printers = GetParam().second_list;
     click(names::refresh_button);
 
     QStringList choices;
-    for (int i = 0; i < app->ip_cb->count(); ++i) choices << app->ip_cb->itemText(i);
+    for (int i = 0; i < app->ip_var()->count(); ++i) choices << app->ip_var()->itemText(i);
     QStringList expected;
     for (const std::string& ip : GetParam().expected_choices) expected << QString::fromStdString(ip);
     EXPECT_EQ(choices, expected);
@@ -136,26 +137,26 @@ INSTANTIATE_TEST_SUITE_P(Lists, RefreshTest,
 
 TEST_F(WindowTest, DeletingEveryRowLeavesTheLastOneTickedAndNumberedOne) {
     fill_rows({{"a", "a@x"}, {"b", "b@x"}, {"c", "c@x"}});
-    for (const ui::RecipientRow& row : app->rows) click(row.sel_var);
+    for (const ui::RecipientRow& row : app->rows()) click(row.sel_var);
     click(names::remove_button);
 
-    ASSERT_EQ(app->rows.size(), 1u);
+    ASSERT_EQ(app->rows().size(), 1u);
     EXPECT_EQ(row_texts(*app), (Rows{{"c", "c@x"}}));
     EXPECT_EQ(row_numbers(*app), std::vector<std::string>{"1"});
-    EXPECT_TRUE(app->rows[0].sel_var->isChecked());
-    EXPECT_EQ(app->inner->findChildren<ui::TextEntry*>().size(), 2u);  // the others' entries are gone
+    EXPECT_TRUE(app->rows()[0].sel_var->isChecked());
+    EXPECT_EQ(inner()->findChildren<ui::TextEntry*>().size(), 2u);  // the others' entries are gone
 }
 
 TEST_F(WindowTest, DeletingRowsOneAndThreeKeepsRowTwoAsNumberOne) {
     fill_rows({{"a", "a@x"}, {"b", "b@x"}, {"c", "c@x"}});
-    click(app->rows[0].sel_var);
-    click(app->rows[2].sel_var);
+    click(app->rows()[0].sel_var);
+    click(app->rows()[2].sel_var);
     click(names::remove_button);
 
     EXPECT_EQ(row_texts(*app), (Rows{{"b", "b@x"}}));
     EXPECT_EQ(row_numbers(*app), std::vector<std::string>{"1"});
-    EXPECT_FALSE(app->rows[0].sel_var->isChecked());
-    EXPECT_EQ(app->rows[0].name_var->accessibleName(), q("이름 1"));
+    EXPECT_FALSE(app->rows()[0].sel_var->isChecked());
+    EXPECT_EQ(app->rows()[0].name_var->accessibleName(), q("이름 1"));
 }
 
 TEST_F(WindowTest, AddedRowsAreNumberedInOrderAndDeletingNothingKeepsThem) {
@@ -188,25 +189,25 @@ TEST_F(WindowTest, CollectsTrimmedEntriesAndSkipsEmptyRows) {
 }
 
 TEST_F(WindowTest, PasswordEntryShowsOneStarPerCharacter) {
-    type_into(app->admin_pw_var, "s3cr3t!");
-    EXPECT_EQ(app->admin_pw_var->text(), q("s3cr3t!"));
-    EXPECT_EQ(app->admin_pw_var->displayText(), q("*******"));
+    type_into(app->admin_pw_var(), "s3cr3t!");
+    EXPECT_EQ(app->admin_pw_var()->text(), q("s3cr3t!"));
+    EXPECT_EQ(app->admin_pw_var()->displayText(), q("*******"));
 }
 
 TEST_F(WindowTest, GrowingTheWindowGrowsTheConsoleNotTheList) {
     QApplication::processEvents();
-    const int list_height = app->canvas->height();
-    const int console_height = app->log_text->height();
+    const int list_height = app->canvas()->height();
+    const int console_height = app->log_text()->height();
     EXPECT_EQ(list_height, 230);
-    EXPECT_GE(console_height, app->log_text->sizeHint().height());
+    EXPECT_GE(console_height, app->log_text()->sizeHint().height());
 
     app->resize(1280, 1000);
     QApplication::processEvents();
-    EXPECT_EQ(app->canvas->height(), list_height);
+    EXPECT_EQ(app->canvas()->height(), list_height);
     // All 300 pixels, and more where the wider window lets the top bar's wrapped label unwrap
     // (fonts wider than the Linux build's, as under Wine).
-    EXPECT_GE(app->log_text->height(), console_height + 300);
-    EXPECT_GT(app->log_text->width(), 1200);
+    EXPECT_GE(app->log_text()->height(), console_height + 300);
+    EXPECT_GT(app->log_text()->width(), 1200);
 }
 
 // The header labels stand over their columns, whatever the window's width.
@@ -215,7 +216,7 @@ class HeaderTest : public WindowTest, public testing::WithParamInterface<int> {}
 TEST_P(HeaderTest, LabelsStandOverTheirColumns) {
     app->resize(GetParam(), 700);
     QApplication::processEvents();
-    const ui::RecipientRow& row = app->rows[0];
+    const ui::RecipientRow& row = app->rows()[0];
     const std::pair<const char*, QWidget*> columns[] = {{"선택", row.sel_var},
                                                         {"#", row.idx_label},
                                                         {"이름", row.name_var},
@@ -223,11 +224,11 @@ TEST_P(HeaderTest, LabelsStandOverTheirColumns) {
                                                         {"결과", row.result_label}};
     for (const auto& [text, cell] : columns) {
         const QLabel* header = nullptr;
-        for (const QLabel* label : app->inner->findChildren<QLabel*>())
+        for (const QLabel* label : inner()->findChildren<QLabel*>())
             if (label->text() == q(text)) header = label;
         ASSERT_NE(header, nullptr) << text;
-        const QRect above(header->mapTo(app->inner, QPoint(0, 0)), header->size());
-        const QRect below(cell->mapTo(app->inner, QPoint(0, 0)), cell->size());
+        const QRect above(header->mapTo(inner(), QPoint(0, 0)), header->size());
+        const QRect below(cell->mapTo(inner(), QPoint(0, 0)), cell->size());
         EXPECT_EQ(above.left(), below.left()) << text;
         EXPECT_EQ(above.width(), below.width()) << text;
         EXPECT_LT(above.bottom(), below.top()) << text;
@@ -238,29 +239,29 @@ INSTANTIATE_TEST_SUITE_P(Widths, HeaderTest, testing::Values(480, 960, 1600),
                          [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param); });
 
 TEST_F(WindowTest, ConsoleFollowsTheNewestLine) {
-    for (int i = 0; i < 80; ++i) app->logger.log("STEP: line " + std::to_string(i));
-    QScrollBar* bar = app->log_text->verticalScrollBar();
+    for (int i = 0; i < 80; ++i) app->logger().log("STEP: line " + std::to_string(i));
+    QScrollBar* bar = app->log_text()->verticalScrollBar();
     EXPECT_GT(bar->maximum(), 0);
     EXPECT_EQ(bar->value(), bar->maximum());
     EXPECT_TRUE(log_lines().back().endsWith(q("STEP: line 79")));
-    EXPECT_TRUE(app->log_text->isReadOnly());
+    EXPECT_TRUE(app->log_text()->isReadOnly());
 }
 
 TEST_F(WindowTest, ManyRowsScrollInsideTheListArea) {
     for (int i = 0; i < 12; ++i) click(names::add_button);
     QApplication::processEvents();
-    EXPECT_EQ(app->canvas->height(), 230);
-    EXPECT_GT(app->canvas->verticalScrollBar()->maximum(), 0);
-    const QWidget* viewport = app->canvas->viewport();
+    EXPECT_EQ(app->canvas()->height(), 230);
+    EXPECT_GT(app->canvas()->verticalScrollBar()->maximum(), 0);
+    const QWidget* viewport = app->canvas()->viewport();
     const auto in_view = [viewport](const QWidget* w) {
         return QRect(QPoint(0, 0), viewport->size())
             .contains(QRect(w->mapTo(viewport, QPoint(0, 0)), w->size()));
     };
-    const ui::RecipientRow& last = app->rows.back();
+    const ui::RecipientRow& last = app->rows().back();
     EXPECT_FALSE(in_view(last.sel_var));
 
     // Tabbing into the last row brings it into view.
-    app->rows[app->rows.size() - 2].email_var->setFocus(Qt::TabFocusReason);
+    app->rows()[app->rows().size() - 2].email_var->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), last.sel_var);
@@ -323,16 +324,16 @@ void collect_inputs(QAccessibleInterface* node, std::vector<std::string>& names)
 TEST_F(WindowTest, EveryInputHasAnAccessibleNameAndTabFollowsTheLayout) {
     click(names::add_button);
     click(names::add_button);
-    click(app->rows[0].sel_var);
+    click(app->rows()[0].sel_var);
     click(names::remove_button);  // rows renumbered: the names follow
-    ASSERT_EQ(app->rows.size(), 2u);
+    ASSERT_EQ(app->rows().size(), 2u);
 
     std::vector<std::string> names;
     collect_inputs(QAccessible::queryAccessibleInterface(app.get()), names);
     EXPECT_EQ(names, expected_inputs(2));
 
     std::vector<std::string> tabbed;
-    app->ip_cb->setFocus(Qt::TabFocusReason);
+    app->ip_var()->setFocus(Qt::TabFocusReason);
     const std::vector<std::string> tab_stops = expected_inputs(2, false);
     for (std::size_t i = 0; i < tab_stops.size(); ++i) {
         QWidget* focus = QApplication::focusWidget();
@@ -341,7 +342,7 @@ TEST_F(WindowTest, EveryInputHasAnAccessibleNameAndTabFollowsTheLayout) {
         QTest::keyClick(focus, Qt::Key_Tab);
     }
     EXPECT_EQ(tabbed, tab_stops);
-    EXPECT_EQ(QApplication::focusWidget(), app->ip_cb);  // and round again
+    EXPECT_EQ(QApplication::focusWidget(), app->ip_var());  // and round again
 }
 
 TEST_F(WindowTest, EveryControlHasAnObjectName) {

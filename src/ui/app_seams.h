@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "automation/run_engine.h"
+#include "common/ui_logger.h"
+
+namespace ui {
+
+// What the window calls outside itself. Tests replace these before the window is built.
+struct AppSeams {
+    using Discover = std::function<std::vector<std::string>()>;
+    using Register =
+        std::function<automation::RunReport(const automation::RunRequest& request, common::UILogger& log)>;
+    using Box = std::function<void(const std::string& title, const std::string& text)>;
+    // Asks, offering `buttons` in order with `default_button` preselected, and gives the button
+    // pressed; Escape or closing the box presses the last.
+    using Ask = std::function<std::string(const std::string& title, const std::string& text,
+                                          const std::vector<std::string>& buttons,
+                                          const std::string& default_button)>;
+    // The file the user picked to open (a UTF-8 path), or "" when the choice was cancelled.
+    using ChooseFile = std::function<std::string()>;
+    // The file the user picked to save into, offered `default_name` first; "" when cancelled.
+    using ChooseSaveFile = std::function<std::string(const std::string& default_name)>;
+    // The printers ticked among `offered` (those of `ticked` first ticked), in the order shown;
+    // nothing when the choice was cancelled.
+    using ChoosePrinters = std::function<std::optional<std::vector<std::string>>(
+        const std::vector<std::string>& offered, const std::vector<std::string>& ticked)>;
+
+    Discover discover_printers;             // empty: the PC's printer ports
+    Register run_registration;              // empty: the registration run
+    Box show_error;                         // empty: a modal error box on the window
+    Box show_warning;                       // empty: a modal warning box on the window
+    Box show_info;                          // empty: a modal information box on the window
+    Ask ask;                                // empty: a modal question box on the window
+    ChooseFile choose_csv_file;             // empty: the system's file dialog
+    ChooseSaveFile choose_receipt_file;     // empty: the system's file dialog
+    ChooseSaveFile choose_diagnostic_file;  // empty: the system's file dialog
+    ChoosePrinters choose_printers;         // empty: the "프린터 선택" dialog
+};
+
+}  // namespace ui
