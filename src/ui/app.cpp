@@ -6,6 +6,7 @@
 #include <QInputMethod>
 #include <QLabel>
 #include <QPushButton>
+#include <QThread>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -42,12 +43,15 @@ TextEntry* admin_entry(const char* name, const char* spoken, QWidget* parent) {
 
 App::App(AppSeams seams)
     : seams_(std::move(seams)), logger_([this](const std::string& line) {
-          log_text_->append_line(line);
-          if (control_ && control_->running()) {
-              process_all_events();
-          } else {
-              process_non_input_events();
+          // The engine logs on its own threads: the pane is the window thread's alone.
+          if (QThread::currentThread() != thread()) {
+              QMetaObject::invokeMethod(log_text_, [pane = log_text_, line] { pane->append_line(line); },
+                                        Qt::QueuedConnection);
+              return;
           }
+          log_text_->append_line(line);
+          // Shown at once even while this thread is busy (a slow printer discovery); input waits.
+          if (!control_ || !control_->running()) process_non_input_events();
       }) {
     setWindowTitle(QStringLiteral("Ricoh 이메일 스캔 주소록 등록기 (다중)"));
     setWindowIcon(app_icon());

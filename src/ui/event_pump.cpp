@@ -22,6 +22,4 @@ void process_events(QEventLoop::ProcessEventsFlags flags) {
 
 void process_non_input_events() { process_events(QEventLoop::ExcludeUserInputEvents); }
 
-void process_all_events() { process_events(QEventLoop::AllEvents); }
-
 }  // namespace ui

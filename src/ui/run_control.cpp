@@ -1,12 +1,14 @@
 #include "ui/run_control.h"
 
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QProgressBar>
 #include <QPushButton>
 #include <chrono>
 #include <exception>
 #include <string>
+#include <thread>
 
 #include "automation/diagnostic_file.h"
 #include "automation/run_narration.h"
@@ -48,6 +50,27 @@ std::string check_line(const automation::PrinterOutcome& printer) {
         default:
             return summary;
     }
+}
+
+// The engine's events come on its threads; the widgets are the window thread's alone. Each event
+// is carried over to `receiver`'s thread, in the order the engine sent it.
+automation::RunEvents on_thread_of(QObject* receiver, automation::RunEvents events) {
+    const auto post = [receiver](std::function<void()> call) {
+        QMetaObject::invokeMethod(receiver, std::move(call), Qt::QueuedConnection);
+    };
+    automation::RunEvents carried;
+    if (auto f = events.printer_started) carried.printer_started = [post, f](std::size_t p) { post([f, p] { f(p); }); };
+    if (auto f = events.entry_started)
+        carried.entry_started = [post, f](std::size_t p, std::size_t i) { post([f, p, i] { f(p, i); }); };
+    if (auto f = events.entry_finished)
+        carried.entry_finished = [post, f](std::size_t p, std::size_t i, const automation::EntryOutcome& outcome) {
+            post([f, p, i, outcome] { f(p, i, outcome); });
+        };
+    if (auto f = events.printer_finished)
+        carried.printer_finished = [post, f](std::size_t p, const automation::PrinterOutcome& outcome) {
+            post([f, p, outcome] { f(p, outcome); });
+        };
+    return carried;
 }
 
 }  // namespace
@@ -120,15 +143,14 @@ void RunControl::close_when_done() {
 void RunControl::update_save_results() { save_results_button_->setEnabled(w_.list.any_result()); }
 
 automation::RunReport RunControl::run_engine(automation::RunRequest request) {
-    const AppSeams::Register engine =
-        w_.seams.run_registration ? w_.seams.run_registration : automation::run_registration;
+    const AppSeams::Register engine = w_.seams.run_registration ? w_.seams.run_registration : automation::run_registration;
     request.events.printer_finished = [this, follow = request.events.printer_finished](
                                           std::size_t p, const automation::PrinterOutcome& printer) {
-        if (printer.result == automation::PrinterResult::failed)
-            w_.log.log(automation::printer_failure_line(printer));
+        if (printer.result == automation::PrinterResult::failed) w_.log.log(automation::printer_failure_line(printer));
         if (follow) follow(p, printer);
     };
-    request.stop_requested = [this] { return stop_requested_; };
+    request.events = on_thread_of(this, std::move(request.events));
+    request.stop_requested = [this] { return stop_requested_.load(); };
     // The run's own copy of the password goes with it, however it ends.
     struct Wipe {
         std::string& secret;
@@ -143,7 +165,24 @@ automation::RunReport RunControl::run_engine(automation::RunRequest request) {
     } not_running{running_};
     const RunGuard guard(disabled_during_run(), stop_button_);
     automation::log_run_start(request, w_.log);
-    return engine(request, w_.log);
+
+    // The engine works on a thread of its own; meanwhile this one serves the window's events, the
+    // run's among them, until the engine is done.
+    automation::RunReport report;
+    std::exception_ptr failure;
+    QEventLoop until_done;
+    std::thread worker([&] {
+        try {
+            report = engine(request, w_.log);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&until_done, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    until_done.exec();
+    worker.join();
+    if (failure) std::rethrow_exception(failure);
+    return report;
 }
 
 RunOutcome RunControl::run(const RunInput& in) {

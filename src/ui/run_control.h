@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -24,8 +25,10 @@ struct RunOutcome;
 
 // The run's control: the bottom bar ("브라우저 표시(Headful)", "실패해도 계속", the progress,
 // "중지", "연결 확인", "실행(등록 시작)") and the two buttons on what a run leaves ("결과 저장",
-// "진단 정보 저장…"). It checks what the window holds, asks its questions, runs the engine on the
-// window's thread, follows the run on the rows and the progress, and ends with the run's box.
+// "진단 정보 저장…"). It checks what the window holds, asks its questions, runs the engine on a
+// thread of its own while the window goes on taking its events (painting, the accessibility bus,
+// the stop), follows the run on the rows and the progress on the window's thread, and ends with
+// the run's box.
 class RunControl : public QWidget {
 public:
     // What it reads and shows a run on, all owned by the window.
@@ -90,7 +93,7 @@ private:
     QPushButton* save_results_button_ = nullptr;
     QPushButton* diagnostics_button_ = nullptr;
     bool running_ = false;
-    bool stop_requested_ = false;
+    std::atomic<bool> stop_requested_{false};  // read on the engine's threads
     bool close_after_run_ = false;
     std::vector<automation::Diagnostic> diagnostics_;  // of the last run or check, one per failed printer
 };

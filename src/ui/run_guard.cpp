@@ -5,8 +5,6 @@
 #include <QCoreApplication>
 #include <QWidget>
 
-#include "browser/idle.h"
-#include "ui/event_pump.h"
 
 namespace ui {
 
@@ -26,11 +24,9 @@ RunGuard::RunGuard(std::vector<QWidget*> disabled, QWidget* stop)
     : disabled_(std::move(disabled)), stop_(stop), focus_(QApplication::focusWidget()) {
     for (QWidget* widget : disabled_) widget->setEnabled(false);
     stop_->setEnabled(true);
-    browser::set_idle_hook(process_all_events);
 }
 
 RunGuard::~RunGuard() {
-    browser::set_idle_hook(nullptr);
     stop_->setEnabled(false);
     drop_queued_input();
     for (QWidget* widget : disabled_) widget->setEnabled(true);

@@ -8,8 +8,8 @@ class QWidget;
 namespace ui {
 
 // For the length of a run (or a check) the window takes no input but a stop and its close
-// request: everything in `disabled` is disabled and `stop` enabled; and it keeps painting through
-// the browser's waits. All is given back as it was when the guard goes, the focus included.
+// request: everything in `disabled` is disabled and `stop` enabled. All is given back as it was
+// when the guard goes, the focus included.
 class RunGuard {
 public:
     RunGuard(std::vector<QWidget*> disabled, QWidget* stop);

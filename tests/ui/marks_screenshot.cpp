@@ -38,7 +38,8 @@ int main(int argc, char* argv[]) {
     }
     using automation::EntryResult;
     const auto mark = [&](std::size_t row, EntryResult result, const char* message = "") {
-        window.rows()[row].result_label->set_marks({{"192.168.0.31", {.result = result, .message = message}}});
+        window.rows()[row].result_label->set_marks(
+            {{"192.168.0.31", {.result = result, .message = message}}});
     };
     mark(0, EntryResult::registered);
     mark(1, EntryResult::registered);

@@ -228,7 +228,8 @@ void WindowOnASlowPrinter::on_log_message(std::string message, std::function<voi
     QObject::connect(app->log_text(), &QPlainTextEdit::textChanged, app.get(),
                      [this, once, message = std::move(message), heard = std::move(heard)] {
                          if (*once) return;
-                         const std::string last = app->log_text()->document()->lastBlock().text().toStdString();
+                         const std::string last =
+                             app->log_text()->document()->lastBlock().text().toStdString();
                          if (test_support::log_message(last) != message) return;
                          *once = true;
                          heard();

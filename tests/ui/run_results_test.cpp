@@ -79,17 +79,15 @@ TEST_F(WindowTest, TheRowBeingRegisteredIsScrolledIntoView) {
     ASSERT_FALSE(in_view(app->rows().back().row_frame));
     std::vector<bool> shown;
     run_behaviour = [&](const RunContext& run) {
-        for (std::size_t i : {std::size_t{14}, std::size_t{0}}) {
-            run.request.events.entry_started(0, i);
-            QApplication::processEvents();
-            shown.push_back(in_view(app->rows()[i].row_frame));
-        }
-        return fake_engine(run);
+        return fake_engine(run, {.entry = [&](std::size_t, std::size_t i) {
+                               QApplication::processEvents();  // the scroll is laid out
+                               shown.push_back(in_view(app->rows()[i].row_frame));
+                           }});
     };
 
     click(names::run_button);
 
-    EXPECT_EQ(shown, (std::vector<bool>{true, true}));
+    EXPECT_EQ(shown, std::vector<bool>(15, true));
 }
 
 struct FailureCase : test_support::NamedCase {
@@ -437,7 +435,8 @@ struct StopCase : test_support::NamedCase {
 
 class StopTest : public WindowTest, public testing::WithParamInterface<StopCase> {};
 
-// Made as a user makes them: queued as input, and delivered by the run's own idle processing.
+// Made as a user makes them: queued as input, and delivered by the window's event loop, which goes
+// on during the run.
 void make_request(ui::App& app, Request request, QPushButton* stop) {
     if (request == Request::stop_button) {
         post_click(stop);
