@@ -5,7 +5,8 @@
 namespace cli {
 
 enum ExitCode : int {
-    all_registered = 0,  // every entry on every printer
+    success = 0,         // --help, --version, --list-printers: done as asked
+    all_registered = 0,  // every entry on every printer (with --check: every printer passed)
     partly_failed = 1,   // some entries or printers failed, the rest done
     bad_usage = 2,       // bad usage or input: nothing started
     timed_out = 3,       // a time-out ended a printer's run, nothing else failed
