@@ -15,7 +15,7 @@ enum ExitCode : int {
 };
 
 // The code of a run that ran. A stop wins; then everything on every printer is 0. When no printer
-// completed, its failures decide: 3 when every one that ended a printer's run was a time-out and
+// completed, the failures decide: 3 when every one that ended a printer's run was a time-out and
 // no other entry failed before it, else 4. When some printer completed, the rest is 1.
 ExitCode exit_code_of(const automation::RunReport& report);
 
