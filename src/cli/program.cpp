@@ -13,10 +13,9 @@
 #include "automation/run_narration.h"
 #include "browser/driver.h"
 #include "cli/arguments.h"
+#include "cli/checked_request.h"
 #include "cli/exit_code.h"
-#include "cli/password.h"
-#include "cli/report_json.h"
-#include "cli/run_checks.h"
+#include "cli/report_file.h"
 #include "common/outside_text.h"
 #include "common/secrets.h"
 #include "common/text.h"
@@ -45,7 +44,7 @@ int list_printers() {
         user_list::sort_port_addresses(platform::get_installed_printer_ips());
     for (const std::string& ip : ports.usable) say(stdout, ip);
     for (const auto& skipped : ports.skipped) say(stderr, user_list::skipped_port_text(skipped));
-    return all_registered;
+    return success;
 }
 
 // The files asked for; a file that could not be written turns a finished run into a failure,
@@ -89,30 +88,32 @@ ExitCode write_results(const RunOptions& options, const automation::RunReport& r
 }
 
 int run(const RunOptions& options, platform::Utf8ConsoleOutput& console) {
-    auto checked = check_run(options);
+    auto checked = check_request(options);
     if (auto* problem = std::get_if<std::string>(&checked)) {
         say(stderr, *problem);
         return bad_usage;
     }
-    CheckedRun& run = std::get<CheckedRun>(checked);
-    if (!run.warnings.empty()) say(stderr, run.warnings);
+    CheckedRequest& accepted = std::get<CheckedRequest>(checked);
+    if (!accepted.warnings.empty()) say(stderr, accepted.warnings);
     PasswordRead password = read_password(options.password_stdin);
     if (!password.password) {
         say(stderr, password.problem);
         return bad_usage;
     }
-    automation::RunRequest& request = run.request;
+    automation::RunRequest& request = accepted.request;
     // Copied, then wiped: a moved short string leaves its characters where they were.
     request.admin_pw = *password.password;
     common::wipe(*password.password);
 
     common::UILogger log;
-    // Set before the browsers die: the failures their end causes are no outcome to report.
+    // Set by a second Ctrl+C before it kills the browsers. The printers' runs then fail for want of
+    // a browser: that is the stop, not a printer's failure, so it is not logged; and the interrupt's
+    // thread ends the program before a result file is begun.
     std::atomic<bool> ending_at_once{false};
     std::mutex writing;
-    // First Ctrl+C: the run stops after the current entry, logged out. Second: at once, but the
-    // browser killed and its profile (the printer's session cookie) removed first, and a result
-    // file being written renamed into place.
+    // First Ctrl+C: the run stops after the current entry, logged out. Second: the program ends at
+    // once, but only after the browsers are killed (their profiles, with the printer's session
+    // cookie, removed) and a result file already being written is renamed into place.
     platform::InterruptRequests interrupts([&log, &console, &ending_at_once, &writing](int count) {
         if (count == 1) {
             log.log(automation::stop_requested_line);
@@ -167,7 +168,7 @@ int run_program(const std::vector<std::string>& args) {
             if (*mode == Mode::version)
                 say(stdout, std::string("scan-addressbook-cli ") + common::program_version());
             if (*mode == Mode::list_printers) return list_printers();
-            return all_registered;
+            return success;
         }
         return run(std::get<RunOptions>(parsed), console);
     } catch (const std::exception& e) {

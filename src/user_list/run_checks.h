@@ -23,14 +23,13 @@ std::optional<std::string> input_problem(const std::vector<std::string>& printer
                                          const std::string& admin_id, const common::UserList& users,
                                          const std::vector<std::size_t>& row_numbers = {});
 
-// An e-mail address that more than one person has, compared without regard to letter case.
+// An e-mail address that more than one person has, as email_key (user_list/email_key.h) compares them.
 struct DuplicateEmail {
     std::string email;                 // as the first of them has it
     std::vector<std::size_t> indexes;  // into the list, in order
 };
 
-// The first such address, by the position of its first holder. Letter case is folded for ASCII,
-// Latin-1, Greek, Cyrillic and the full-width Latin letters a Korean input method types.
+// The first such address, by the position of its first holder.
 std::optional<DuplicateEmail> first_duplicate_email(const common::UserList& users);
 
 // "같은 이메일이 두 번 이상 있습니다: {email} ({n}, {m}행)"; `row_numbers[index]` is the row the user sees.

@@ -5,8 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 
-#include "cli/previous_report.h"
-#include "cli/report_json.h"
+#include "cli/report_file.h"
 #include "common/version.h"
 #include "platform/replace_file.h"
 #include "platform/temp_dir.h"
@@ -63,23 +62,57 @@ TEST(Report, HoldsEveryPrinterAndEntryByName) {
                                                  "unknown", "not_attempted"}));
 }
 
-TEST(Report, ANextRunSkipsWhatItSaysIsOnEachPrinter) {
+// The report written to a file and read back as a later run reads it.
+std::vector<cli::OnPrinter> read_back(const automation::RunReport& report, const common::UserList& users) {
     platform::TempDir dir{"cli-report-"};
     const auto path = dir.path() / "결과.json";
-    ASSERT_FALSE(platform::replace_file(path, cli::report_json(two_printer_report(), people)));
-    const auto before = cli::read_previous_report(path);
-    ASSERT_TRUE(std::holds_alternative<std::vector<cli::OnPrinter>>(before)) << std::get<std::string>(before);
+    if (auto why = platform::replace_file(path, cli::report_json(report, users))) {
+        ADD_FAILURE() << *why;
+        return {};
+    }
+    auto before = cli::read_previous_report(path);
+    if (auto* problem = std::get_if<std::string>(&before)) {
+        ADD_FAILURE() << *problem;
+        return {};
+    }
+    return std::get<std::vector<cli::OnPrinter>>(std::move(before));
+}
+
+TEST(Report, ANextRunSkipsWhatItSaysIsOnEachPrinter) {
+    const std::vector<cli::OnPrinter> before = read_back(two_printer_report(), people);
 
     // The list reordered and one e-mail retyped in capitals: the same people; a third printer new.
     const common::UserList now{{"이영희", "lee@example.com"},
                                {"홍길동", "HONG@example.com"},
                                {"김철수", "kim@example.com"},
                                {"박민수", "park@example.com"}};
-    const auto skip = cli::skip_registered(std::get<std::vector<cli::OnPrinter>>(before),
-                                           {"10.0.0.2", "10.0.0.1", "10.0.0.3"}, now);
+    const auto skip = cli::skip_registered(before, {"10.0.0.2", "10.0.0.1", "10.0.0.3"}, now);
     EXPECT_EQ(skip,
               (std::vector<std::vector<bool>>{
                   {false, true, false, false}, {true, true, true, false}, {false, false, false, false}}));
+}
+
+// The e-mail compared as the duplicate check compares it: letter case folded in every script a
+// Korean office types, and nothing else made equal.
+TEST(Report, ANextRunKnowsAnAddressRetypedInAnotherCase) {
+    const common::UserList then{
+        {"홍길동", "ｈｏｎｇ@example.com"}, {"Иван", "иван@пример.рф"}, {"Émile", "émile@example.com"}};
+    automation::RunReport report{.started = std::chrono::system_clock::now(),
+                                 .ended = std::chrono::system_clock::now()};
+    report.printers.push_back(
+        {.ip = "10.0.0.1",
+         .result = PrinterResult::completed,
+         .entries = {{EntryResult::registered}, {EntryResult::registered}, {EntryResult::registered}}});
+    const std::vector<cli::OnPrinter> before = read_back(report, then);
+
+    // Full-width capitals, Cyrillic and Latin-1 capitals: the same addresses. Half-width letters
+    // are another address to the printer, and so another person.
+    const common::UserList now{{"홍길동", "ＨＯＮＧ@example.com"},
+                               {"Иван", "ИВАН@ПРИМЕР.РФ"},
+                               {"Émile", "ÉMILE@example.com"},
+                               {"홍길동", "hong@example.com"}};
+    const auto skip = cli::skip_registered(before, {"10.0.0.1"}, now);
+    EXPECT_EQ(skip, (std::vector<std::vector<bool>>{{true, true, true, false}}));
 }
 
 }  // namespace

@@ -126,6 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
                       {"Émile@example.com", "émile@example.com", "Иван@example.com", "иван@example.com"},
                       "Émile@example.com",
                       {0, 1}},
+        DuplicateCase{
+            "spaces_around_it", {" kim@example.com", "kim@example.com\u3000"}, " kim@example.com", {0, 1}},
         DuplicateCase{"hangul_is_compared_as_it_is",
                       {"홍길동@example.com", "홍길동@example.com"},
                       "홍길동@example.com",

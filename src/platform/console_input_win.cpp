@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "cli/console_input.h"
+#include "platform/console_input.h"
 #include "platform/win_text.h"
 
-namespace cli {
+namespace platform {
 
 namespace {
 
@@ -55,20 +55,20 @@ std::optional<std::string> read_hidden_line(const std::string& prompt) {
     std::fputc('\n', stderr);
     if (!line.empty() && line.back() == L'\r') line.pop_back();
     if (!complete && line.empty()) return std::nullopt;
-    return platform::win::narrow(line);
+    return win::narrow(line);
 }
 
 std::optional<std::string> environment_variable(const char* name) {
-    const wchar_t* value = _wgetenv(platform::win::widen(name).c_str());
+    const wchar_t* value = _wgetenv(win::widen(name).c_str());
     if (value == nullptr) return std::nullopt;
-    return platform::win::narrow(value);
+    return win::narrow(value);
 }
 
 void remove_environment_variable(const char* name) {
-    const std::wstring wide = platform::win::widen(name);
+    const std::wstring wide = win::widen(name);
     // The C runtime's copy and the process's block, which CreateProcess hands on, are two.
     _wputenv_s(wide.c_str(), L"");
     SetEnvironmentVariableW(wide.c_str(), nullptr);
 }
 
-}  // namespace cli
+}  // namespace platform

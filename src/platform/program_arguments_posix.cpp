@@ -1,6 +1,6 @@
-#include "cli/command_line.h"
+#include "platform/program_arguments.h"
 
-namespace cli {
+namespace platform {
 
 std::vector<std::string> program_arguments(int argc, char** argv) {
     std::vector<std::string> args;
@@ -8,4 +8,4 @@ std::vector<std::string> program_arguments(int argc, char** argv) {
     return args;
 }
 
-}  // namespace cli
+}  // namespace platform

@@ -1,26 +1,55 @@
-#include "cli/previous_report.h"
+#include "cli/report_file.h"
 
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "common/local_time.h"
 #include "common/text.h"
+#include "common/version.h"
 #include "user_list/csv_file.h"
+#include "user_list/email_key.h"
 
 namespace cli {
 
 namespace {
 
-std::string ascii_lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return text;
+using automation::EntryResult;
+using automation::PrinterResult;
+
+const char* outcome_name(PrinterResult result) {
+    switch (result) {
+        case PrinterResult::completed:
+            return "completed";
+        case PrinterResult::failed:
+            return "failed";
+        case PrinterResult::stopped:
+        case PrinterResult::not_started:
+            break;
+    }
+    return "stopped";
+}
+
+const char* result_name(EntryResult result) {
+    switch (result) {
+        case EntryResult::registered:
+            return "registered";
+        case EntryResult::failed:
+            return "failed";
+        case EntryResult::unknown:
+            return "unknown";
+        case EntryResult::skipped:
+            return "skipped";
+        case EntryResult::not_attempted:
+            break;
+    }
+    return "not_attempted";
 }
 
 bool same_person(const common::UserEntry& a, const common::UserEntry& b) {
     return common::trim(a.name) == common::trim(b.name) &&
-           ascii_lower(common::trim(a.email)) == ascii_lower(common::trim(b.email));
+           user_list::email_key(a.email) == user_list::email_key(b.email);
 }
 
 std::vector<OnPrinter> on_printers(const nlohmann::json& report) {
@@ -38,6 +67,32 @@ std::vector<OnPrinter> on_printers(const nlohmann::json& report) {
 }
 
 }  // namespace
+
+std::string report_json(const automation::RunReport& report, const common::UserList& users) {
+    nlohmann::ordered_json printers = nlohmann::ordered_json::array();
+    for (const automation::PrinterOutcome& printer : report.printers) {
+        nlohmann::ordered_json entries = nlohmann::ordered_json::array();
+        for (std::size_t i = 0; i < printer.entries.size() && i < users.size(); ++i) {
+            entries.push_back({{"row", i + 1},
+                               {"name", common::trim(users[i].name)},
+                               {"email", common::trim(users[i].email)},
+                               {"result", result_name(printer.entries[i].result)},
+                               {"message", printer.entries[i].message}});
+        }
+        printers.push_back({{"address", printer.ip},
+                            {"outcome", outcome_name(printer.result)},
+                            {"failure", printer.result == PrinterResult::failed ? printer.failure : ""},
+                            {"gave_up", printer.gave_up},
+                            {"entries", std::move(entries)}});
+    }
+    const nlohmann::ordered_json json = {{"program", "scan-addressbook-cli"},
+                                         {"version", common::program_version()},
+                                         {"started", common::iso_local_time(report.started)},
+                                         {"ended", common::iso_local_time(report.ended)},
+                                         {"printers", std::move(printers)}};
+    // Invalid UTF-8 from a page becomes U+FFFD rather than no report at all.
+    return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
 
 std::variant<std::vector<OnPrinter>, std::string> read_previous_report(const std::filesystem::path& path) {
     const std::string cannot = "이전 결과 파일을 읽지 못했습니다: " + common::path_to_utf8(path) + " (";

@@ -4,7 +4,10 @@
 #include <optional>
 #include <string>
 
-namespace cli {
+namespace platform {
+
+// What a console program reads: its standard input a line at a time, a password typed unseen, and
+// its environment. POSIX and Windows implementations; read_line is shared (console_input.cpp).
 
 // One line of `in` as its bytes come, without its line break ("\n", "\r\n"); nullopt when the input
 // ends before a single byte.
@@ -23,4 +26,4 @@ std::optional<std::string> environment_variable(const char* name);
 // Takes the variable out of this program's environment (and so out of every program it starts).
 void remove_environment_variable(const char* name);
 
-}  // namespace cli
+}  // namespace platform

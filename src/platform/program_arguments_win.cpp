@@ -2,10 +2,10 @@
 // after windows.h
 #include <shellapi.h>
 
-#include "cli/command_line.h"
+#include "platform/program_arguments.h"
 #include "platform/win_text.h"
 
-namespace cli {
+namespace platform {
 
 std::vector<std::string> program_arguments(int argc, char** argv) {
     int count = 0;
@@ -16,9 +16,9 @@ std::vector<std::string> program_arguments(int argc, char** argv) {
         return args;
     }
     std::vector<std::string> args;
-    for (int i = 1; i < count; ++i) args.push_back(platform::win::narrow(wide[i]));
+    for (int i = 1; i < count; ++i) args.push_back(win::narrow(wide[i]));
     LocalFree(wide);
     return args;
 }
 
-}  // namespace cli
+}  // namespace platform

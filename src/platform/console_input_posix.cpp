@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "cli/console_input.h"
+#include "platform/console_input.h"
 
-namespace cli {
+namespace platform {
 
 namespace {
 
@@ -62,4 +62,4 @@ void remove_environment_variable(const char* name) {
     unsetenv(name);
 }
 
-}  // namespace cli
+}  // namespace platform

@@ -1,9 +1,12 @@
-#include "cli/run_checks.h"
+#include "cli/checked_request.h"
 
+#include <cstdio>
 #include <filesystem>
 
-#include "cli/previous_report.h"
+#include "cli/report_file.h"
+#include "common/secrets.h"
 #include "common/text.h"
+#include "platform/console_input.h"
 #include "platform/same_file.h"
 #include "user_list/csv_file.h"
 #include "user_list/entry_warnings.h"
@@ -80,10 +83,10 @@ std::optional<std::string> diagnostics_problem(const std::optional<std::string>&
     return "--diagnostics 폴더가 없습니다: " + *folder;
 }
 
-std::variant<CheckedRun, std::string> checked_check(const RunOptions& options) {
+std::variant<CheckedRequest, std::string> checked_check(const RunOptions& options) {
     if (auto problem = option_a_check_refuses(options)) return *problem;
     if (auto problem = user_list::check_problem(options.printers, *options.admin_id)) return *problem;
-    CheckedRun checked;
+    CheckedRequest checked;
     checked.request.printers = options.printers;
     checked.request.admin_id = *options.admin_id;
     checked.request.headful = options.show_browser;
@@ -91,9 +94,29 @@ std::variant<CheckedRun, std::string> checked_check(const RunOptions& options) {
     return checked;
 }
 
+using common::password_variable;
+
+PasswordRead password_from(bool from_stdin) {
+    if (from_stdin) {
+        // Bytes as they come: the password is whatever the script wrote. An empty input is an
+        // empty password, as an empty field is in the window.
+        if (auto line = platform::read_line(stdin)) return {std::move(line), {}};
+        if (!std::ferror(stdin)) return {std::string(), {}};
+        return {std::nullopt, "표준 입력에서 비밀번호를 읽지 못했습니다."};
+    }
+    if (auto value = platform::environment_variable(password_variable)) return {std::move(value), {}};
+    if (!platform::stdin_is_console())
+        return {std::nullopt,
+                "비밀번호가 없습니다: 표준 입력이 콘솔이 아니라 물어볼 수 없습니다.\n"
+                "--password-stdin으로 표준 입력의 첫 줄에 주거나 환경 변수 " +
+                    std::string(password_variable) + "에 넣으세요."};
+    if (auto typed = platform::read_hidden_line("관리자 PW: ")) return {std::move(typed), {}};
+    return {std::nullopt, "콘솔에서 비밀번호를 읽지 못했습니다."};
+}
+
 }  // namespace
 
-std::variant<CheckedRun, std::string> check_run(const RunOptions& options) {
+std::variant<CheckedRequest, std::string> check_request(const RunOptions& options) {
     if (options.printers.empty()) return "프린터를 --printer IP로 하나 이상 주세요.";
     if (!options.admin_id) return "관리자 ID를 --id ID로 주세요.";
     if (auto problem = diagnostics_problem(options.diagnostics)) return *problem;
@@ -110,7 +133,7 @@ std::variant<CheckedRun, std::string> check_run(const RunOptions& options) {
     if (auto problem = user_list::input_problem(options.printers, *options.admin_id, read.people))
         return *problem;
 
-    CheckedRun checked;
+    CheckedRequest checked;
     automation::RunRequest& request = checked.request;
     request.printers = options.printers;
     request.admin_id = *options.admin_id;
@@ -132,6 +155,12 @@ std::variant<CheckedRun, std::string> check_run(const RunOptions& options) {
     const auto warnings = user_list::entry_warnings(sent.users);
     if (!warnings.empty()) checked.warnings = user_list::entry_warnings_text(warnings, sent.row_numbers);
     return checked;
+}
+
+PasswordRead read_password(bool from_stdin) {
+    PasswordRead read = password_from(from_stdin);
+    platform::remove_environment_variable(password_variable);
+    return read;
 }
 
 }  // namespace cli

@@ -1,6 +1,6 @@
-#include "cli/console_input.h"
+#include "platform/console_input.h"
 
-namespace cli {
+namespace platform {
 
 std::optional<std::string> read_line(std::FILE* in) {
     std::string line;
@@ -16,4 +16,4 @@ std::optional<std::string> read_line(std::FILE* in) {
     return line;
 }
 
-}  // namespace cli
+}  // namespace platform
