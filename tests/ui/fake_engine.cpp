@@ -3,8 +3,6 @@
 #include <exception>
 #include <string>
 
-#include "browser/errors.h"
-
 namespace ui_test {
 
 namespace {
@@ -17,19 +15,6 @@ std::string text_of(const std::exception_ptr& failure) {
     } catch (...) {
         return "알 수 없는 오류";
     }
-}
-
-// As the engine records the failure that ended a printer's run.
-void fail(automation::PrinterOutcome& out, const std::exception_ptr& failure) {
-    out.result = automation::PrinterResult::failed;
-    out.failure = text_of(failure);
-    try {
-        std::rethrow_exception(failure);
-    } catch (const browser::TimeoutError&) {
-        out.timed_out = true;
-    } catch (...) {
-    }
-    out.error = failure;
 }
 
 class FakePrinter {
@@ -60,7 +45,7 @@ public:
             }
             out_.result = automation::PrinterResult::completed;
         } catch (...) {
-            fail(out_, std::current_exception());
+            out_.fail(std::current_exception());
         }
     }
 
