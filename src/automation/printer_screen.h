@@ -14,8 +14,10 @@ namespace automation {
 // of a type this cannot rebuild.
 [[noreturn]] void rethrow_with_printer_screen(const browser::FrameLocator& work_frame);
 
-// Runs one step on the printer's pages after the login; a failure it raises carries the printer's
-// screen, unless the browser has gone (nothing to read) or it is a fault of ours (failure_class.h).
+// Runs one step on the printer's pages after the login (opening the address book in
+// ricoh_login_navigate, each entry and each refresh in entry_sending.cpp); a failure it raises
+// carries the printer's screen, unless the browser has gone (nothing to read) or it is a fault of
+// ours (failure_class.h).
 template <class Step>
 void with_printer_screen(const browser::FrameLocator& work_frame, Step&& step) {
     try {
