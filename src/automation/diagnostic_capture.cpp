@@ -4,7 +4,8 @@
 #include <chrono>
 
 #include "automation/diagnostic_file.h"
-#include "browser/errors.h"
+#include "automation/failure_class.h"
+#include "automation/timeouts.h"
 #include "common/version.h"
 
 namespace automation {
@@ -62,51 +63,16 @@ int remaining_ms(Clock::time_point until) {
 
 }  // namespace
 
-std::string failure_kind_text(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const browser::Error& e) {
-        switch (e.kind()) {
-            case browser::ErrorKind::timeout:
-                return "시간 초과 (timeout)";
-            case browser::ErrorKind::closed:
-                return "브라우저 종료 (closed)";
-            case browser::ErrorKind::crashed:
-                return "페이지 비정상 종료 (crashed)";
-            case browser::ErrorKind::strict:
-                return "요소가 여러 개 (strict)";
-            case browser::ErrorKind::protocol:
-                return "브라우저가 명령 거부 (protocol)";
-            case browser::ErrorKind::stale:
-                return "페이지가 바뀜 (stale)";
-            case browser::ErrorKind::navigation:
-                return "연결 실패 (navigation)";
-            case browser::ErrorKind::other:
-                break;
-        }
-        return "브라우저 오류 (other)";
-    } catch (const std::exception&) {
-        return "작업 실패 (operation)";
-    } catch (...) {
-        return "알 수 없는 오류";
-    }
-}
-
 Diagnostic capture_diagnostic(browser::Browser& browser, browser::Page& page, const std::string& printer,
                               const std::exception_ptr& failure, const std::vector<std::string>& log,
                               const DiagnosticSecrets& secrets) {
-    const auto until = Clock::now() + std::chrono::milliseconds(diagnostic_capture_ms);
+    const auto until = Clock::now() + std::chrono::milliseconds(timeouts::diagnostic_capture);
+    const ClassifiedFailure classified = classify_failure(failure);
     Diagnostic d;
     d.printer = printer;
     d.at = std::chrono::system_clock::now();
-    d.kind = failure_kind_text(failure);
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
-        d.failure = redacted(e.what(), secrets);
-    } catch (...) {
-        d.failure = "알 수 없는 오류";
-    }
+    d.kind = classified.kind_text;
+    d.failure = redacted(classified.text, secrets);
     d.program_version = common::program_version();
 
     const auto frames =

@@ -10,17 +10,11 @@
 
 namespace automation {
 
-// How long taking a diagnostic may hold up the run it explains.
-inline constexpr int diagnostic_capture_ms = 2000;
-
-// The failure's kind as the diagnostic names it: "시간 초과 (timeout)", "작업 실패 (operation)", …
-std::string failure_kind_text(const std::exception_ptr& failure);
-
 // What `page` shows after `failure` on `printer`, with its frames and a screenshot, within
-// diagnostic_capture_ms. Redacted as it is taken: every field's value blanked and every address
-// but the run's own masked in the page itself before the screenshot, then the credentials and
-// the addresses (redacted()) in everything kept, the log included. Throws browser::Error when
-// the browser cannot give it.
+// timeouts::diagnostic_capture (timeouts.h). Redacted as it is taken: every field's value blanked
+// and every address but the run's own masked in the page itself before the screenshot, then the
+// credentials and the addresses (redacted()) in everything kept, the log included. Throws
+// browser::Error when the browser cannot give it.
 Diagnostic capture_diagnostic(browser::Browser& browser, browser::Page& page, const std::string& printer,
                               const std::exception_ptr& failure, const std::vector<std::string>& log,
                               const DiagnosticSecrets& secrets);

@@ -4,13 +4,11 @@
 #include <string>
 
 #include "automation/page_text.h"
+#include "automation/timeouts.h"
 
 namespace automation {
 
 namespace {
-
-// The refused login's page may still be loading its frames: give its text a little longer.
-constexpr int refusal_text_ms = 2000;
 
 [[noreturn]] void refused(const std::string& printer_says) {
     std::string message = "로그인하지 못했습니다: 관리자 ID와 비밀번호를 확인하세요.";
@@ -22,11 +20,12 @@ constexpr int refusal_text_ms = 2000;
 
 void expect_logged_in(browser::Page& page, const PrinterFrames& frames) {
     if (page.locator(work_frame_host).count() == 0)
-        refused(visible_text(page.locator("html"), refusal_text_ms));
+        refused(visible_text(page.locator("html"), timeouts::refusal_text));
     const browser::Locator logout = frames.header_frame.get_by_role("link", "로그아웃");
     const browser::Locator login = frames.header_frame.get_by_role("link", "로그인");
     logout.or_(login).first().wait_for({.timeout_ms = timeouts::login_answer});
-    if (!logout.is_visible()) refused(visible_text(frames.work_frame.locator("html"), refusal_text_ms));
+    if (!logout.is_visible())
+        refused(visible_text(frames.work_frame.locator("html"), timeouts::refusal_text));
 }
 
 }  // namespace automation

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "automation/printer_navigation.h"
+#include "automation/timeouts.h"
 #include "browser/errors.h"
 
 namespace automation {

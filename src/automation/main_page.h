@@ -12,8 +12,9 @@ namespace automation {
 // answer (browser::TimeoutError), an address that serves something else (std::runtime_error).
 void open_main_page(browser::Page& page, const std::string& ip, const std::string& url);
 
-// The text of each, for a caller that shows or compares them. `detail` is the browser's network
-// error ("net::ERR_CONNECTION_REFUSED") or the reason a page is not the printer's ("HTTP 404").
+// The text of each, for a caller that shows or compares them. `net_error` is the browser's name
+// for the network failure ("net::ERR_CONNECTION_REFUSED"), `reason` why a page is not the
+// printer's ("HTTP 404").
 std::string unreachable_message(const std::string& ip, const std::string& net_error);
 std::string no_answer_message(const std::string& ip, int timeout_ms);
 std::string not_a_printer_message(const std::string& ip, const std::string& reason);

@@ -3,12 +3,11 @@
 #include <cstddef>
 #include <string>
 
+#include "automation/timeouts.h"
 #include "browser/locator.h"
 
 namespace automation {
 
-// How long reading a page's text may take where it only explains a failure already on its way.
-inline constexpr int screen_read_ms = 1000;
 // The most of a page's text that a message carries.
 inline constexpr std::size_t visible_text_limit = 200;
 
@@ -16,6 +15,6 @@ inline constexpr std::size_t visible_text_limit = 200;
 // text (innerText, so no field's value ever counts, a password's least of all), runs of white
 // space made one blank, trimmed, at most visible_text_limit characters, cut with "…". Empty when
 // it cannot be read within `timeout_ms`.
-std::string visible_text(const browser::Locator& root, int timeout_ms = screen_read_ms);
+std::string visible_text(const browser::Locator& root, int timeout_ms = timeouts::screen_read);
 
 }  // namespace automation

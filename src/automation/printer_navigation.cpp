@@ -4,6 +4,7 @@
 #include "automation/login_check.h"
 #include "automation/main_page.h"
 #include "automation/printer_screen.h"
+#include "browser/errors.h"
 
 namespace automation {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "automation/timeouts.h"
 #include "browser/locator.h"
-#include "browser/options.h"
 #include "browser/page.h"
 #include "common/ui_logger.h"
 
@@ -19,20 +19,6 @@ struct PrinterFrames {
 // The elements of the main page's frame set that host the two frames.
 inline constexpr const char* header_frame_host = "[title=\"머리글 영역\"]";
 inline constexpr const char* work_frame_host = "frame[name=\"work\"]";
-
-// How long each step on the printer's pages may take, in milliseconds.
-namespace timeouts {
-inline constexpr int main_page = browser::default_timeout_ms;  // opening the printer's main page
-inline constexpr int click = 25000;                            // safe_click when the caller gives none
-inline constexpr int menu_visible = 20000;                     // "장치 관리" after the login
-inline constexpr int menu_hover = 5000;                        // hovering over "장치 관리"
-inline constexpr int menu_click = 8000;                        // clicking it when the hover failed
-inline constexpr int addressbook_visible = 3000;               // "주소록" once the menu is open
-inline constexpr int page_click = 15000;  // "로그인", the login button, "주소록", "새로 고침", "로그아웃"
-inline constexpr int login_answer = 15000;       // the header's "로그아웃" or "로그인" after the login
-inline constexpr int list_ready = 40000;         // each stage of the list's readiness wait
-inline constexpr int addressbook_ready = 25000;  // "사용자 추가" back on the list
-}  // namespace timeouts
 
 // The one way every click on the printer's pages is made: wait, scroll, click, and when that
 // click fails one more, forced. One call may take up to four times `timeout`.

@@ -1,31 +1,30 @@
 #pragma once
 
-#include <string>
 #include <utility>
 
-#include "browser/errors.h"
+#include "automation/failure_class.h"
 #include "browser/locator.h"
 
 namespace automation {
 
-// The line a failure on the printer's pages ends with: what the work frame showed then, in the
-// printer's own words ("주소록이 가득 찼습니다", "세션 시간이 초과되었습니다", a model's error page).
-inline constexpr const char* printer_screen_prefix = "복합기 화면: ";
-
-// Throws the failure being handled again with "\n복합기 화면: {text}" added, as the same kind of
-// failure (a time-out stays one, a browser failure keeps its kind), when the work frame's text
-// can be read within a second; otherwise, and for a browser that has gone, unchanged.
+// Throws the failure being handled again with "\n복합기 화면: {text}" added, the text the work
+// frame shows then in the printer's own words ("주소록이 가득 찼습니다", "세션 시간이 초과되었습니다", a
+// model's error page). Rebuilt as the type it was (a time-out stays one, a browser failure keeps
+// its kind); unchanged when the text cannot be read within timeouts::screen_read, or the failure is
+// of a type this cannot rebuild.
 [[noreturn]] void rethrow_with_printer_screen(const browser::FrameLocator& work_frame);
 
-// Runs one step on the printer's pages after the login; a failure it raises carries the screen.
+// Runs one step on the printer's pages after the login (opening the address book in
+// ricoh_login_navigate, each entry and each refresh in entry_sending.cpp); a failure it raises
+// carries the printer's screen, unless the browser has gone (nothing to read) or it is a fault of
+// ours (failure_class.h).
 template <class Step>
 void with_printer_screen(const browser::FrameLocator& work_frame, Step&& step) {
     try {
         std::forward<Step>(step)();
-    } catch (const browser::Error& e) {
-        if (browser::is_gone(e)) throw;
-        rethrow_with_printer_screen(work_frame);
-    } catch (const std::runtime_error&) {
+    } catch (...) {
+        const FailureClass failure = current_failure_class();
+        if (failure == FailureClass::browser_gone || failure == FailureClass::fault_of_ours) throw;
         rethrow_with_printer_screen(work_frame);
     }
 }

@@ -9,22 +9,14 @@
 
 #include "automation/fallback.h"
 #include "automation/printer_navigation.h"
+#include "automation/timeouts.h"
+#include "browser/errors.h"
 #include "common/outside_text.h"
 #include "common/text.h"
 
 namespace automation {
 
 namespace {
-
-// How long each step of the wizard may take, in milliseconds.
-constexpr int wizard_click_ms = 25000;
-constexpr int name_field_ms = 15000;
-constexpr int sender_box_ms = 3000;
-constexpr int extra_step_ms = 2500;
-constexpr int email_box_ms = 5000;
-constexpr int email_row_ms = 8000;
-constexpr int email_field_ms = 8000;
-constexpr int verify_ms = 15000;
 
 // Label texts of the e-mail field across printer models, most specific first.
 constexpr std::array<const char*, 5> email_labels = {"이메일 주소(필수)", "이메일 주소", "E-mail Address",
@@ -73,7 +65,7 @@ std::optional<browser::Locator> usable_field_in(const browser::Locator& containe
     if (container.count() == 0) return std::nullopt;
     browser::Locator field = container.locator(text_fields).first();
     if (field.count() == 0) return std::nullopt;
-    field.wait_for({.timeout_ms = email_field_ms});
+    field.wait_for({.timeout_ms = timeouts::email_field});
     if (!field.is_enabled()) return std::nullopt;
     return field;
 }
@@ -154,36 +146,39 @@ void add_email_recipient(const browser::FrameLocator& work_frame, common::UILogg
                          const std::string& entry_name, const std::string& email, bool* confirm_clicked) {
     log.log("등록 시작: 이름='" + common::outside_text(entry_name) + "', 이메일='" +
             common::outside_text(email) + "'");
-    safe_click(work_frame.get_by_role("link", "사용자 추가"), log, "사용자 추가", true, wizard_click_ms);
+    safe_click(work_frame.get_by_role("link", "사용자 추가"), log, "사용자 추가", true,
+               timeouts::wizard_click);
 
     robust_check_email_recipient(work_frame, log);
-    safe_click(next_button(work_frame), log, "다음(유형 선택 완료)", true, wizard_click_ms);
+    safe_click(next_button(work_frame), log, "다음(유형 선택 완료)", true, timeouts::wizard_click);
 
     const browser::Locator name_field = work_frame.locator("input[name=\"entryNameIn\"]").first();
-    name_field.wait_for({.timeout_ms = name_field_ms});
+    name_field.wait_for({.timeout_ms = timeouts::name_field});
     fill_and_verify(name_field, entry_name, log, "이름", &work_frame);
-    safe_click(next_button(work_frame), log, "다음(이름 완료)", true, wizard_click_ms);
+    safe_click(next_button(work_frame), log, "다음(이름 완료)", true, timeouts::wizard_click);
 
     const browser::Locator email_field = find_email_input_by_label(work_frame, log);
     fill_and_verify(email_field, email, log, "이메일", &work_frame);
     if (try_step([&] {
             work_frame.get_by_role("checkbox", "수신처와 발신자로 모두 등록")
-                .check({.timeout_ms = sender_box_ms});
+                .check({.timeout_ms = timeouts::sender_box});
         })) {
         log.log("체크: 수신처와 발신자로 모두 등록");
     } else {
         log.log("주의: '수신처와 발신자로 모두 등록' 옵션 없음(모델별 상이)");
     }
-    safe_click(next_button(work_frame), log, "다음(이메일 완료)", true, wizard_click_ms);
+    safe_click(next_button(work_frame), log, "다음(이메일 완료)", true, timeouts::wizard_click);
 
     // Only some models have one more page before the confirmation; the page shows which it is.
-    if (probe_page_after_email(work_frame, extra_step_ms) == PageAfterEmail::extra_page)
-        try_step([&] { safe_click(next_button(work_frame), log, "다음(추가 STEP)", true, extra_step_ms); });
-    // Awaited first, as safe_click would: "확인" tried is what may have stored the entry.
+    if (probe_page_after_email(work_frame, timeouts::extra_step) == PageAfterEmail::extra_page)
+        try_step(
+            [&] { safe_click(next_button(work_frame), log, "다음(추가 STEP)", true, timeouts::extra_step); });
+    // Awaited before the click, as safe_click would anyway, so that confirm_clicked turns true only
+    // once "확인" is there: from its click on, the printer may have stored the entry.
     const browser::Locator confirm = confirm_button(work_frame);
-    confirm.wait_for({.timeout_ms = wizard_click_ms});
+    confirm.wait_for({.timeout_ms = timeouts::wizard_click});
     if (confirm_clicked) *confirm_clicked = true;
-    safe_click(confirm, log, "확인(등록 완료)", true, wizard_click_ms);
+    safe_click(confirm, log, "확인(등록 완료)", true, timeouts::wizard_click);
     wait_addressbook_ready(work_frame, log, timeouts::addressbook_ready);
 }
 
@@ -199,7 +194,7 @@ void robust_check_email_recipient(const browser::FrameLocator& work_frame, commo
     log.log("STEP: '이메일 수신처' 체크 시도");
     const browser::Locator box = work_frame.get_by_role("checkbox", "이메일 수신처");
     if (try_step([&] {
-            box.wait_for({.timeout_ms = email_box_ms});
+            box.wait_for({.timeout_ms = timeouts::email_box});
             box.check();
         })) {
         log.log("✅ 체크 성공: role checkbox(name='이메일 수신처')");
@@ -208,7 +203,7 @@ void robust_check_email_recipient(const browser::FrameLocator& work_frame, commo
     log.log("role checkbox 실패 → tr 기반 재시도");
     // Models whose box has no accessible name: the box in the row that carries the text.
     const browser::Locator row = work_frame.locator("tr").filter_has_text("이메일 수신처").first();
-    row.wait_for({.timeout_ms = email_row_ms});
+    row.wait_for({.timeout_ms = timeouts::email_row});
     row.locator("input[type='checkbox']").first().check();
     log.log("✅ 체크 성공: tr:has-text('이메일 수신처') 내부 checkbox");
 }
@@ -223,9 +218,9 @@ browser::Locator find_email_input_by_label(const browser::FrameLocator& work_fra
 
 void fill_and_verify(const browser::Locator& locator, const std::string& value, common::UILogger& log,
                      const std::string& label, const browser::FrameLocator* work_frame) {
-    locator.wait_for({.timeout_ms = verify_ms});
+    locator.wait_for({.timeout_ms = timeouts::verify});
     fail_if_too_long(locator, value, log, label, work_frame);
-    try_step([&] { locator.scroll_into_view_if_needed({.timeout_ms = verify_ms}); });
+    try_step([&] { locator.scroll_into_view_if_needed({.timeout_ms = timeouts::verify}); });
     locator.click();
     locator.fill(value);
     try_step([&] { locator.page().keyboard().press("Tab"); });

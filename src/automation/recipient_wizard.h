@@ -8,8 +8,8 @@
 namespace automation {
 
 // Walks the printer's add-user wizard once, from the ready list back to the ready list.
-// `confirm_clicked`, when given, turns true once the confirmation page shows "확인", as it is
-// clicked: from then on the printer may have stored the entry, whatever fails.
+// `confirm_clicked`, when given, turns true once the confirmation page shows "확인", just before
+// it is clicked: from then on the printer may have stored the entry, whatever fails.
 void add_email_recipient(const browser::FrameLocator& work_frame, common::UILogger& log,
                          const std::string& entry_name, const std::string& email,
                          bool* confirm_clicked = nullptr);

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "automation/printer_run.h"
+#include "automation/failure_class.h"
+#include "automation/printer_turn.h"
 #include "automation/run_narration.h"
 
 namespace automation {
@@ -43,6 +44,14 @@ std::size_t PrinterOutcome::entries_on_printer() const {
     }));
 }
 
+void PrinterOutcome::fail(const std::exception_ptr& failure) {
+    const ClassifiedFailure classified = classify_failure(failure);
+    result = PrinterResult::failed;
+    this->failure = classified.text;
+    timed_out = classified.timed_out;
+    error = failure;
+}
+
 bool RunReport::registered_everywhere() const {
     return std::all_of(printers.begin(), printers.end(), [](const PrinterOutcome& printer) {
         return printer.result == PrinterResult::completed &&
@@ -77,7 +86,7 @@ RunReport run_registration(const RunRequest& request, common::UILogger& log) {
             log.log("===== 프린터 " + std::to_string(p + 1) + "/" + std::to_string(count) + ": " +
                     request.printers[p] + " =====");
         if (request.events.printer_started) request.events.printer_started(p);
-        run_on_printer(request, p, browsers, report.printers[p], log);
+        run_printer_turn(request, p, browsers, report.printers[p], log);
         if (request.events.printer_finished) request.events.printer_finished(p, report.printers[p]);
         if (report.printers[p].result == PrinterResult::stopped) break;
     }

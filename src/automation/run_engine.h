@@ -1,11 +1,17 @@
 #pragma once
 
-// The run as every front end asks for it: one list of people, registered on one printer or on
-// several one after another (each a whole run of its own: its own browser, login, entries and
-// logout), optionally past a failed entry, with a stop asked before each entry and events per
-// printer and entry. The window, the console program and the tests all build a RunRequest.
+// The engine's face: the run as every front end asks for it. One list of people, registered on
+// one printer or on several one after another (each printer's turn a whole run of its own: its own
+// browser, login, entries and logout), optionally past a failed entry, with a stop asked before
+// each entry and events per printer and entry. The window, the console program and the tests all
+// build a RunRequest; run_register (registration.h) is the one-printer call into the same engine.
 // Every member below is initialised, so that a value can be built by naming only what differs
 // (designated initialisers, as browser::LaunchOptions).
+//
+// Behind this face, in the engine's own files: run_registration (run_engine.cpp) gives each
+// printer its turn (printer_turn.h), which opens the administrator's session in a browser of its
+// own (admin_session.h) and sends the entries over it (entry_sending.h); what a failure means
+// there is decided in failure_class.h.
 
 #include <chrono>
 #include <cstddef>
@@ -23,7 +29,7 @@
 namespace automation {
 
 enum class EntryResult {
-    not_attempted,  // the printer's run ended (a failure, a stop) before it
+    not_attempted,  // the printer's run ended before it (a failure, a stop, keep-going giving up)
     skipped,        // the request said it is on that printer already
     registered,     // stored: the wizard came back to the list
     failed,         // failed before its "확인" click: the printer cannot have stored it
@@ -51,8 +57,8 @@ struct PrinterOutcome {
     bool timed_out = false;               // that failure was a time-out
     std::exception_ptr error{};           // that failure itself, to pass on unchanged
     std::vector<EntryOutcome> entries{};  // one per entry of the request's users
-    // Past a failed entry, the same cause three times in a row: the rest were not tried. The
-    // cause's first line; empty when it did not come to that.
+    // Under keep_going, the first line of the cause that failed failures_before_giving_up entries
+    // in a row, after which the rest were not tried; empty when it did not come to that.
     std::string gave_up{};
     // What the browser showed at the printer's first failure (its run's end, or under keep_going
     // its first failed entry), when it could be taken.
@@ -63,6 +69,9 @@ struct PrinterOutcome {
     std::size_t entries_on_printer() const;
     // Its run ended by a stop request, or never began for one.
     bool stopped() const { return result == PrinterResult::stopped || result == PrinterResult::not_started; }
+    // Marks it failed by `failure`: the failure's text, whether it was a time-out, and the failure
+    // itself. How the engine records the failure that ended a printer's run.
+    void fail(const std::exception_ptr& failure);
 };
 
 struct RunReport {
@@ -112,7 +121,8 @@ struct RunRequest {
     std::size_t entries_to_send() const;
 };
 
-// Entries past which a printer's run gives up after the same failure three times in a row.
+// Under keep_going, a printer's run gives up on the entries left once this many in a row have
+// failed for the same cause.
 inline constexpr int failures_before_giving_up = 3;
 
 // Never throws for a printer's failure: each printer's outcome is in the report. Fails only for a

@@ -6,8 +6,6 @@
 #include <functional>
 #include <string>
 
-#include "browser/errors.h"
-
 namespace ui_test {
 
 namespace {
@@ -20,19 +18,6 @@ std::string text_of(const std::exception_ptr& failure) {
     } catch (...) {
         return "알 수 없는 오류";
     }
-}
-
-// As the engine records the failure that ended a printer's run.
-void fail(automation::PrinterOutcome& out, const std::exception_ptr& failure) {
-    out.result = automation::PrinterResult::failed;
-    out.failure = text_of(failure);
-    try {
-        std::rethrow_exception(failure);
-    } catch (const browser::TimeoutError&) {
-        out.timed_out = true;
-    } catch (...) {
-    }
-    out.error = failure;
 }
 
 // What happens on a stand-in printer happens where a test can look at the window: on the window's
@@ -85,7 +70,7 @@ public:
             }
             out_.result = automation::PrinterResult::completed;
         } catch (...) {
-            fail(out_, std::current_exception());
+            out_.fail(std::current_exception());
         }
     }
 

@@ -1,0 +1,148 @@
+#include "automation/entry_sending.h"
+
+#include <chrono>
+#include <exception>
+#include <string>
+
+#include "automation/failure_class.h"
+#include "automation/printer_screen.h"
+#include "automation/recipient_wizard.h"
+#include "automation/timeouts.h"
+#include "common/text.h"
+
+namespace automation {
+
+namespace {
+
+// Keep-going goes past what a fresh login may get round: a step the browser failed, an operation
+// of ours that failed. Not a browser that has gone, nor a printer that has (its page no longer
+// loads): logging in again cannot work then. Nor a fault of the program.
+bool may_go_past(FailureClass failure) {
+    return failure == FailureClass::another_way_may_work || failure == FailureClass::operation_failed;
+}
+
+std::string count_of(std::size_t k, std::size_t n) {
+    return std::to_string(k) + "/" + std::to_string(n) + "명";
+}
+
+std::string first_line(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+// What makes two failures the same cause: their kind and the first line of their text.
+std::string cause_of(const ClassifiedFailure& failure) {
+    return std::string(failure.kind_text) + "\n" + first_line(failure.text);
+}
+
+class EntrySender {
+public:
+    EntrySender(const RunRequest& request, std::size_t printer, PrinterOutcome& outcome,
+                common::UILogger& log)
+        : request_(request), printer_(printer), outcome_(outcome), log_(log) {
+        for (const EntryOutcome& entry : outcome.entries) to_send_ += entry.result != EntryResult::skipped;
+    }
+
+    bool send(AdminSession& session) {
+        for (std::size_t i = 0; i < outcome_.entries.size(); ++i) {
+            if (outcome_.entries[i].result == EntryResult::skipped) continue;
+            if (request_.stop_requested && request_.stop_requested()) {
+                log_.log("⏹ 중지 요청: " + count_of(registered_, to_send_) + " 등록 후 중지");
+                return false;
+            }
+            if (request_.events.entry_started) request_.events.entry_started(printer_, i);
+            if (register_entry(session, i)) refresh(session, i);
+            if (!outcome_.gave_up.empty()) {
+                give_up_after(i);
+                break;
+            }
+        }
+        return true;
+    }
+
+private:
+    // Whether the entry was stored; a failure past which the turn may go was handled.
+    bool register_entry(AdminSession& session, std::size_t i) {
+        const common::UserEntry& user = request_.users[i];
+        bool confirm_clicked = false;
+        try {
+            with_printer_screen(session.work_frame(), [&] {
+                add_email_recipient(session.work_frame(), log_, common::trim(user.name),
+                                    common::trim(user.email), &confirm_clicked);
+            });
+        } catch (...) {
+            const std::exception_ptr failure = std::current_exception();
+            finish(i, {confirm_clicked ? EntryResult::unknown : EntryResult::failed,
+                       classify_failure(failure).text});
+            go_past(session, failure, std::to_string(i + 1) + "번째 항목 실패");
+            return false;
+        }
+        ++registered_;
+        repeated_ = 0;
+        finish(i, {EntryResult::registered, {}});
+        return true;
+    }
+
+    void refresh(AdminSession& session, std::size_t i) {
+        try {
+            with_printer_screen(session.work_frame(), [&] {
+                click_refresh_and_wait(session.work_frame(), log_, timeouts::list_ready);
+            });
+        } catch (...) {
+            go_past(session, std::current_exception(),
+                    std::to_string(i + 1) + "번째 항목 등록 후 새로 고침 실패");
+        }
+    }
+
+    // Passes `failure` on unless the turn is to keep going past it; then gets back to the list,
+    // unless this cause failed the entries before it too.
+    void go_past(AdminSession& session, const std::exception_ptr& failure, const std::string& what) {
+        const ClassifiedFailure classified = classify_failure(failure);
+        if (!request_.keep_going || !may_go_past(classified.failure_class)) std::rethrow_exception(failure);
+        session.keep_diagnostic(failure, outcome_);
+        const std::string cause = cause_of(classified);
+        repeated_ = cause == last_cause_ ? repeated_ + 1 : 1;
+        last_cause_ = cause;
+        if (repeated_ >= failures_before_giving_up) {
+            outcome_.gave_up = first_line(classified.text);
+            return;
+        }
+        log_.log("⚠️ " + what + ", 주소록으로 돌아가 계속: " + classified.text);
+        session.log_in_again();
+    }
+
+    // The entries after `last` that were still to be sent are not tried.
+    void give_up_after(std::size_t last) {
+        std::size_t untried = 0;
+        for (std::size_t i = last + 1; i < outcome_.entries.size(); ++i) {
+            if (outcome_.entries[i].result != EntryResult::not_attempted) continue;
+            outcome_.entries[i].message = "같은 이유로 " + std::to_string(failures_before_giving_up) +
+                                          "번 연속 실패해 시도 안 함: " + outcome_.gave_up;
+            ++untried;
+        }
+        log_.log("⚠️ 같은 이유로 " + std::to_string(failures_before_giving_up) +
+                 "번 연속 실패해 이 프린터의 남은 항목 " + std::to_string(untried) +
+                 "개는 건너뜁니다: " + outcome_.gave_up);
+    }
+
+    void finish(std::size_t i, EntryOutcome entry) {
+        entry.at = std::chrono::system_clock::now();
+        outcome_.entries[i] = entry;
+        if (request_.events.entry_finished) request_.events.entry_finished(printer_, i, outcome_.entries[i]);
+    }
+
+    const RunRequest& request_;
+    const std::size_t printer_;
+    PrinterOutcome& outcome_;
+    common::UILogger& log_;
+    std::size_t to_send_ = 0;
+    std::size_t registered_ = 0;
+    std::string last_cause_;  // the last failure's cause, and how many entries in a row it failed
+    int repeated_ = 0;
+};
+
+}  // namespace
+
+bool send_entries(const RunRequest& request, std::size_t printer, AdminSession& session,
+                  PrinterOutcome& outcome, common::UILogger& log) {
+    return EntrySender(request, printer, outcome, log).send(session);
+}
+
+}  // namespace automation
