@@ -5,5 +5,7 @@ cd "$(dirname "$0")"
 scripts/setup.sh
 build_dir=${BUILD_DIR:-build}
 ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)"
+# Three printers at once under ThreadSanitizer.
+scripts/tsan_check.sh
 # The Windows program: cross-built, tested under Wine, packaged into dist/.
 scripts/cross/windows_tests.sh

@@ -69,10 +69,16 @@ int main(int argc, char* argv[]) {
 
     // During a run, started as the button starts it; click() returns once the run has ended.
     std::atomic<bool> run_done{false};
+    std::atomic<bool> asked{false};
     std::vector<double> during;
-    std::thread run_asker([&] { during = ask(label, run_done, static_cast<std::size_t>(-1)); });
+    std::thread run_asker([&] {
+        during = ask(label, run_done, static_cast<std::size_t>(-1));
+        asked = true;
+    });
     window.button("실행(등록 시작)")->click();
     run_done = true;
+    // Its last question may be on its way: answered here.
+    while (!asked) QApplication::processEvents(QEventLoop::AllEvents, 20);
     run_asker.join();
 
     print("idle", idle);

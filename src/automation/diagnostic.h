@@ -16,15 +16,15 @@ struct Diagnostic {
         std::string title;
         std::string html;  // the frame's document as it was, redacted
     };
-    std::string printer;                         // the printer's address, as the run was given it
+    std::string printer{};                       // the printer's address, as the run was given it
     std::chrono::system_clock::time_point at{};  // when it was taken
-    std::string failure;                         // the failure's text, as the run named it
-    std::string kind;                            // the failure's kind, e.g. "시간 초과 (timeout)"
-    std::string program_version;
-    std::string browser_version;   // as the browser names itself, e.g. "Chrome/156.0.8078.73"
-    std::string screenshot_png;    // the page as shown, PNG, base64; empty when none was taken
-    std::vector<Frame> frames;     // the top document first, then its frames in document order
-    std::vector<std::string> log;  // the run log's lines for that printer up to the failure
+    std::string failure{};                       // the failure's text, as the run named it
+    std::string kind{};                          // the failure's kind, e.g. "시간 초과 (timeout)"
+    std::string program_version{};
+    std::string browser_version{};   // as the browser names itself, e.g. "Chrome/156.0.8078.73"
+    std::string screenshot_png{};    // the page as shown, PNG, base64; empty when none was taken
+    std::vector<Frame> frames{};     // the top document first, then its frames in document order
+    std::vector<std::string> log{};  // the run log's lines for that printer up to the failure
 };
 
 // What a diagnostic must never hold, and what it may: the credentials (in no form at all), and the

@@ -15,9 +15,8 @@ namespace automation {
 
 void run_printer_turn(const RunRequest& request, std::size_t printer,
                       const std::vector<SystemBrowser>& browsers, PrinterOutcome& outcome,
-                      common::UILogger& upstream) {
+                      common::UILogger& log) {
     const auto started = std::chrono::steady_clock::now();
-    common::UILogger log(upstream, {});
     const std::string& ip = request.printers[printer];
     try {
         if (!request.check &&

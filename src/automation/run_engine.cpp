@@ -1,7 +1,11 @@
 #include "automation/run_engine.h"
 
 #include <algorithm>
+#include <exception>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
+#include <thread>
 
 #include "automation/failure_class.h"
 #include "automation/printer_turn.h"
@@ -64,6 +68,78 @@ bool RunReport::stopped() const {
                        [](const PrinterOutcome& printer) { return printer.stopped(); });
 }
 
+namespace {
+
+// Hands out the printers' turns in the request's order, to as many workers as run at once. None
+// once a turn ended stopped; none either once a stop is asked, and then it says how many printers
+// are left, once.
+class Turns {
+public:
+    Turns(const RunRequest& request, const RunReport& report, common::UILogger& log)
+        : request_(request), report_(report), log_(log) {}
+
+    std::optional<std::size_t> next() {
+        std::lock_guard lock(mutex_);
+        const std::size_t count = request_.printers.size();
+        if (next_ == count) return std::nullopt;
+        if (next_ > 0 && (ended_stopped() || stop_asked())) {
+            next_ = count;
+            return std::nullopt;
+        }
+        return next_++;
+    }
+
+    // A turn's outcome is the report's own; its result is read by next() under the same lock.
+    std::mutex& mutex() { return mutex_; }
+
+private:
+    bool ended_stopped() const {
+        return std::any_of(report_.printers.begin(),
+                           report_.printers.begin() + static_cast<std::ptrdiff_t>(next_),
+                           [](const PrinterOutcome& p) { return p.result == PrinterResult::stopped; });
+    }
+
+    // A stop asked between two turns: said once, with how many printers it leaves.
+    bool stop_asked() const {
+        if (!request_.stop_requested || !request_.stop_requested()) return false;
+        log_.log("⏹ 중지 요청: 남은 프린터 " + std::to_string(request_.printers.size() - next_) +
+                 "대는 시작하지 않습니다");
+        return true;
+    }
+
+    const RunRequest& request_;
+    const RunReport& report_;
+    common::UILogger& log_;
+    std::mutex mutex_;
+    std::size_t next_ = 0;
+};
+
+void take_turns(const RunRequest& request, const std::vector<SystemBrowser>& browsers, bool tagged,
+                Turns& turns, RunReport& report, common::UILogger& log) {
+    const std::size_t count = request.printers.size();
+    while (const std::optional<std::size_t> p = turns.next()) {
+        const std::string& ip = request.printers[*p];
+        common::UILogger whose(log, tagged ? ip : std::string());
+        if (count > 1)
+            whose.log("===== 프린터 " + std::to_string(*p + 1) + "/" + std::to_string(count) + ": " + ip +
+                      " =====");
+        if (request.events.printer_started) request.events.printer_started(*p);
+        PrinterOutcome outcome = [&] {
+            std::lock_guard lock(turns.mutex());
+            return report.printers[*p];
+        }();
+        run_printer_turn(request, *p, browsers, outcome, whose);
+        if (outcome.result == PrinterResult::failed) whose.log(printer_failure_line(outcome));
+        {
+            std::lock_guard lock(turns.mutex());
+            report.printers[*p] = outcome;
+        }
+        if (request.events.printer_finished) request.events.printer_finished(*p, outcome);
+    }
+}
+
+}  // namespace
+
 RunReport run_registration(const RunRequest& request, common::UILogger& log) {
     if (request.printers.empty()) throw std::runtime_error("등록할 프린터가 없습니다.");
     if (request.users.empty() && !request.check) throw std::runtime_error("등록할 사용자가 없습니다.");
@@ -74,21 +150,26 @@ RunReport run_registration(const RunRequest& request, common::UILogger& log) {
     RunReport report{.check = request.check,
                      .started = std::chrono::system_clock::now(),
                      .printers = outcomes_before_the_run(request)};
-    const std::size_t count = request.printers.size();
-    for (std::size_t p = 0; p < count; ++p) {
-        // A stop asked during the last entry of one printer: the next one is not begun.
-        if (p > 0 && request.stop_requested && request.stop_requested()) {
-            log.log("⏹ 중지 요청: 남은 프린터 " + std::to_string(count - p) +
-                    "대는 시작하지 않습니다");
-            break;
+    const std::size_t at_once = std::clamp<std::size_t>(request.parallel, 1, request.printers.size());
+    Turns turns(request, report, log);
+    if (at_once == 1) {
+        take_turns(request, browsers, false, turns, report, log);
+    } else {
+        // Each worker keeps its thread for its turns: a browser dies with the thread that started it.
+        std::vector<std::exception_ptr> failures(at_once);
+        std::vector<std::thread> workers;
+        for (std::size_t w = 0; w < at_once; ++w) {
+            workers.emplace_back([&, w] {
+                try {
+                    take_turns(request, browsers, true, turns, report, log);
+                } catch (...) {
+                    failures[w] = std::current_exception();  // a front end's event handler failed
+                }
+            });
         }
-        if (count > 1)
-            log.log("===== 프린터 " + std::to_string(p + 1) + "/" + std::to_string(count) + ": " +
-                    request.printers[p] + " =====");
-        if (request.events.printer_started) request.events.printer_started(p);
-        run_printer_turn(request, p, browsers, report.printers[p], log);
-        if (request.events.printer_finished) request.events.printer_finished(p, report.printers[p]);
-        if (report.printers[p].result == PrinterResult::stopped) break;
+        for (std::thread& worker : workers) worker.join();
+        for (const std::exception_ptr& failure : failures)
+            if (failure) std::rethrow_exception(failure);
     }
     report.ended = std::chrono::system_clock::now();
     return report;

@@ -1,11 +1,11 @@
 #pragma once
 
 // The engine's face: the run as every front end asks for it. One list of people, registered on
-// one printer or on several one after another (each printer's turn a whole run of its own: its own
-// browser, login, entries and logout), optionally past a failed entry, with a stop asked before
-// each entry and events per printer and entry. The window, the console program and the tests all
-// build a RunRequest; run_register (registration.h) is the one-printer call into the same engine.
-// Every member below is initialised, so that a value can be built by naming only what differs
+// one printer or on several, up to `parallel` of them at once (each printer's turn a whole run of
+// its own: its own thread, browser, login, entries and logout), optionally past a failed entry,
+// with a stop asked before each entry and events per printer and entry. The window, the console program and
+// the tests all build a RunRequest; run_register (registration.h) is the one-printer call into the same
+// engine. Every member below is initialised, so that a value can be built by naming only what differs
 // (designated initialisers, as browser::LaunchOptions).
 //
 // Behind this face, in the engine's own files: run_registration (run_engine.cpp) gives each
@@ -114,6 +114,10 @@ struct RunRequest {
     // A check that writes nothing ("연결 확인"): on each printer log in, open the address book,
     // wait until the list is ready, log out; `users` may be empty and are never sent.
     bool check = false;
+    // How many printers' runs go on at once, each on a thread of its own with its own browser;
+    // 1: one after another. While more than one goes on, each log line says whose it is
+    // ("[{ts}] [{ip}] {msg}"), and the events come on those threads.
+    std::size_t parallel = 4;
 
     // Whether users[entry] is on printers[printer] already and is not sent there.
     bool skips(std::size_t printer, std::size_t entry) const;

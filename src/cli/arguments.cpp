@@ -62,6 +62,13 @@ private:
             options_.printers.push_back(trimmed);
             return std::nullopt;
         }
+        if (is_flag(arg, "--parallel")) {
+            if (auto missing = value_of(arg, "--parallel", parallel_)) return missing;
+            if (parallel_->size() != 1 || (*parallel_)[0] < '1' || (*parallel_)[0] > '8')
+                return problem("--parallel은 1에서 8 사이의 수입니다: " + *parallel_);
+            options_.parallel = static_cast<std::size_t>((*parallel_)[0] - '0');
+            return std::nullopt;
+        }
         if (is_flag(arg, "--id")) {
             if (auto missing = value_of(arg, "--id", options_.admin_id)) return missing;
             options_.admin_id = common::trim(*options_.admin_id);
@@ -99,6 +106,7 @@ private:
 
     const std::vector<std::string>& args_;
     std::size_t at_ = 0;
+    std::optional<std::string> parallel_;  // as given
     RunOptions options_;
 };
 
@@ -117,7 +125,7 @@ std::string usage_text() {
 
 옵션:
   --printer IP              프린터 주소 (예: 192.168.0.21, 포트가 있으면 192.168.0.21:8080).
-                            여러 번 주면 같은 명단을 한 대씩 차례로 등록합니다.
+                            여러 번 주면 같은 명단을 프린터마다 등록합니다 (--parallel).
   --id ID                   복합기 관리자 ID
   --csv FILE                이름·이메일 명단 (UTF-8 또는 CP949; 창의 "CSV 불러오기"와 같은 규칙)
   --password-stdin          관리자 비밀번호를 표준 입력의 첫 줄에서 읽습니다
@@ -129,6 +137,8 @@ std::string usage_text() {
   --receipt FILE            결과를 창의 "결과 저장"과 같은 CSV로 저장합니다
   --check                   연결 확인: 프린터마다 로그인해 주소록을 열고 로그아웃만 합니다 (아무것도
                             등록하지 않음, --csv 필요 없음). 처음 쓰는 복합기에서 먼저 해 보세요.
+  --parallel N              프린터 여러 대를 동시에 N대까지 등록합니다 (1~8, 기본 4; 1이면 한 대씩
+                            차례로). 동시에 여러 대일 때 로그 줄마다 "[IP]"가 붙습니다.
   --diagnostics DIR         실패한 프린터마다 그때의 화면과 페이지를 담은 진단 파일(HTML)을 DIR에
                             저장합니다. 비밀번호·ID·입력값은 들어가지 않고 다른 사람의 이메일은
                             가려집니다. 보내기 전에 열어 확인할 수 있습니다.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <variant>
@@ -21,6 +22,7 @@ struct RunOptions {
     std::optional<std::string> receipt;
     bool check = false;                      // "연결 확인": log in and out on each printer, send nothing
     std::optional<std::string> diagnostics;  // the folder for a failed printer's diagnostic file
+    std::size_t parallel = 4;                // printers whose runs go on at once, 1 to 8
 };
 
 enum class Mode { help, version, list_printers };

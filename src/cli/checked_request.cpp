@@ -91,6 +91,7 @@ std::variant<CheckedRequest, std::string> checked_check(const RunOptions& option
     checked.request.admin_id = *options.admin_id;
     checked.request.headful = options.show_browser;
     checked.request.check = true;
+    checked.request.parallel = options.parallel;
     return checked;
 }
 
@@ -140,6 +141,7 @@ std::variant<CheckedRequest, std::string> check_request(const RunOptions& option
     request.users = std::move(read.people);
     request.headful = options.show_browser;
     request.keep_going = options.keep_going;
+    request.parallel = options.parallel;
     if (options.skip_registered) {
         auto before = read_previous_report(common::utf8_to_path(*options.skip_registered));
         if (auto* problem = std::get_if<std::string>(&before)) return *problem;

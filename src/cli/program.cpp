@@ -107,8 +107,8 @@ int run(const RunOptions& options, platform::Utf8ConsoleOutput& console) {
 
     common::UILogger log;
     // Set by a second Ctrl+C before it kills the browsers. The printers' runs then fail for want of
-    // a browser: that is the stop, not a printer's failure, so it is not logged; and the interrupt's
-    // thread ends the program before a result file is begun.
+    // a browser: that is the stop, not a printer's failure, so the log is closed first; and the
+    // interrupt's thread ends the program before a result file is begun.
     std::atomic<bool> ending_at_once{false};
     std::mutex writing;
     // First Ctrl+C: the run stops after the current entry, logged out. Second: the program ends at
@@ -120,6 +120,8 @@ int run(const RunOptions& options, platform::Utf8ConsoleOutput& console) {
             return;
         }
         ending_at_once = true;
+        // What the killed browsers' end makes the run say is no outcome: nothing more is logged.
+        log.close();
         browser::kill_all_browsers();
         writing.lock();
         console.restore();
@@ -128,11 +130,6 @@ int run(const RunOptions& options, platform::Utf8ConsoleOutput& console) {
         std::_Exit(interrupted);
     });
     request.stop_requested = [&interrupts] { return interrupts.stop_requested(); };
-    request.events.printer_finished = [&](std::size_t, const automation::PrinterOutcome& printer) {
-        if (printer.result != automation::PrinterResult::failed || ending_at_once) return;
-        log.log(automation::printer_failure_line(printer));
-    };
-
     automation::log_run_start(request, log);
     automation::RunReport report;
     try {

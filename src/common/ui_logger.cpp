@@ -36,8 +36,10 @@ void UILogger::log(const std::string& msg) {
 }
 
 void UILogger::write(const std::string& line) {
+    if (upstream_) return upstream_->write(line);  // a part's part: the run's own log writes it
     {
         std::lock_guard lock(written_->mutex);
+        if (written_->closed) return;
         // Raw bytes: the text is already UTF-8 and must not pass through a locale conversion.
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputc('\n', stdout);
@@ -49,6 +51,12 @@ void UILogger::write(const std::string& line) {
         t_(line);
     } catch (...) {
     }
+}
+
+void UILogger::close() {
+    if (upstream_) return upstream_->close();
+    std::lock_guard lock(written_->mutex);
+    written_->closed = true;
 }
 
 std::vector<std::string> UILogger::lines() const {

@@ -31,12 +31,17 @@ public:
     // The lines a part's log has written so far, in order; empty for any other log.
     std::vector<std::string> lines() const;
 
+    // No line is written from now on, by this log or a part of it: for a program about to end at
+    // once, whose dying run would only say what its end caused.
+    void close();
+
 private:
     void write(const std::string& line);
 
     struct Written {
         std::mutex mutex;
         std::vector<std::string> kept;
+        bool closed = false;
     };
 
     Pane t_;

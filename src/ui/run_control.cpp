@@ -59,11 +59,13 @@ automation::RunEvents on_thread_of(QObject* receiver, automation::RunEvents even
         QMetaObject::invokeMethod(receiver, std::move(call), Qt::QueuedConnection);
     };
     automation::RunEvents carried;
-    if (auto f = events.printer_started) carried.printer_started = [post, f](std::size_t p) { post([f, p] { f(p); }); };
+    if (auto f = events.printer_started)
+        carried.printer_started = [post, f](std::size_t p) { post([f, p] { f(p); }); };
     if (auto f = events.entry_started)
         carried.entry_started = [post, f](std::size_t p, std::size_t i) { post([f, p, i] { f(p, i); }); };
     if (auto f = events.entry_finished)
-        carried.entry_finished = [post, f](std::size_t p, std::size_t i, const automation::EntryOutcome& outcome) {
+        carried.entry_finished = [post, f](std::size_t p, std::size_t i,
+                                           const automation::EntryOutcome& outcome) {
             post([f, p, i, outcome] { f(p, i, outcome); });
         };
     if (auto f = events.printer_finished)
@@ -143,12 +145,8 @@ void RunControl::close_when_done() {
 void RunControl::update_save_results() { save_results_button_->setEnabled(w_.list.any_result()); }
 
 automation::RunReport RunControl::run_engine(automation::RunRequest request) {
-    const AppSeams::Register engine = w_.seams.run_registration ? w_.seams.run_registration : automation::run_registration;
-    request.events.printer_finished = [this, follow = request.events.printer_finished](
-                                          std::size_t p, const automation::PrinterOutcome& printer) {
-        if (printer.result == automation::PrinterResult::failed) w_.log.log(automation::printer_failure_line(printer));
-        if (follow) follow(p, printer);
-    };
+    const AppSeams::Register engine =
+        w_.seams.run_registration ? w_.seams.run_registration : automation::run_registration;
     request.events = on_thread_of(this, std::move(request.events));
     request.stop_requested = [this] { return stop_requested_.load(); };
     // The run's own copy of the password goes with it, however it ends.

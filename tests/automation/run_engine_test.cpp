@@ -1,12 +1,12 @@
 // The engine over one list: past a failed entry, over several printers one after another, with
 // a stop, events per printer and entry, and a report of every entry on every printer.
 #include "automation/run_engine.h"
-#include "automation/run_narration.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
+#include "automation/run_narration.h"
 #include "browser/errors.h"
 #include "printer_sim/models.h"
 #include "run_fixture.h"
@@ -28,11 +28,14 @@ constexpr EntryResult N = EntryResult::not_attempted;
 
 constexpr const char* again_line = "주의: 주소록으로 돌아가기 위해 다시 로그인합니다";
 
+// One printer after another, as these tests follow the printers in turn (parallel_test.cpp has
+// them at once).
 automation::RunRequest request_for(std::vector<std::string> printers, int users) {
     return {.printers = std::move(printers),
             .admin_id = "admin",
             .users = numbered_users(users),
-            .headful = false};
+            .headful = false,
+            .parallel = 1};
 }
 
 std::vector<EntryResult> results_of(const automation::PrinterOutcome& printer) {

@@ -28,7 +28,8 @@ const std::vector<std::string> names{"홍길동", "김철수", "가나다라마�
 void expect_log_lines_only(const std::string& out, const std::vector<std::string>& failures) {
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(out.back(), '\n');
-    const std::regex log_line(R"(\[\d\d:\d\d:\d\d\] (.+))");
+    // While printers run at once, a printer's lines carry its address after the time.
+    const std::regex log_line(R"(\[\d\d:\d\d:\d\d\] (?:\[[^\]]+\] )?(.+))");
     std::vector<std::string> messages;  // each log line's message with the lines that continue it
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);) {
@@ -293,10 +294,11 @@ TEST(Runs, KeepGoingStopsRepeatingACause) {
     EXPECT_EQ(run.exit_code, 1) << run.err;
     EXPECT_EQ(stored_names(printer), std::vector<std::string>{"사용자1"});
     const std::string cause = "시간 초과(25000 ms): 링크 '사용자 추가' 표시 대기";
-    EXPECT_NE(run.out.find("] ⚠️ 같은 이유로 3번 연속 실패해 이 프린터의 남은 항목 1개는 "
-                           "건너뜁니다: " +
-                           cause + "\n"),
-              std::string::npos)
+    EXPECT_NE(
+        run.out.find("] ⚠️ 같은 이유로 3번 연속 실패해 이 프린터의 남은 항목 1개는 "
+                     "건너뜁니다: " +
+                     cause + "\n"),
+        std::string::npos)
         << run.out;
     EXPECT_NE(run.err.find(printer.address() + ": 1/5명 등록 (같은 이유로 3번 연속 실패해 1명 시도 안 함)\n"),
               std::string::npos)

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "automation/run_narration.h"
+
 namespace ui_test {
 
 namespace {
@@ -121,6 +123,8 @@ automation::RunReport fake_engine(const RunContext& run, const FakePrinters& pri
         if (p > 0 && request.stop_requested && request.stop_requested()) break;
         if (request.events.printer_started) request.events.printer_started(p);
         FakePrinter(run, printers, p, report.printers[p]).run();
+        if (report.printers[p].result == automation::PrinterResult::failed)
+            run.log.log(automation::printer_failure_line(report.printers[p]));
         if (request.events.printer_finished) request.events.printer_finished(p, report.printers[p]);
         if (report.printers[p].result == automation::PrinterResult::stopped) break;
     }

@@ -147,9 +147,20 @@ printer_sim::Model slow_printer() {
 
 }  // namespace
 
-WindowOnASlowPrinter::WindowOnASlowPrinter() : printer(slow_printer()) {
+WindowOnASlowPrinter::WindowOnASlowPrinter(std::size_t more) : printer(slow_printer()) {
+    for (std::size_t i = 0; i < more; ++i)
+        more_printers.push_back(std::make_unique<printer_sim::Simulator>(slow_printer()));
     ui::AppSeams seams;
-    seams.discover_printers = [this] { return std::vector<std::string>{printer.address()}; };
+    const auto every_printer = [this] {
+        std::vector<std::string> addresses{printer.address()};
+        for (const auto& other : more_printers) addresses.push_back(other->address());
+        return addresses;
+    };
+    seams.discover_printers = [every_printer] { return std::vector<std::string>{every_printer().front()}; };
+    seams.choose_printers = [every_printer](const std::vector<std::string>&,
+                                            const std::vector<std::string>&) {
+        return std::optional<std::vector<std::string>>(every_printer());
+    };
     seams.show_info = [this](const std::string& title, const std::string&) {
         boxes.emplace_back("info", title);
     };
@@ -197,7 +208,9 @@ QPoint WindowOnASlowPrinter::centre_on_screen(QWidget* widget) {
     return widget->mapToGlobal(widget->rect().center());
 }
 
-std::size_t WindowOnASlowPrinter::entries_begun() const {
+void WindowOnASlowPrinter::choose_every_printer() { button("프린터 선택…")->click(); }
+
+std::size_t WindowOnASlowPrinter::entries_begun_on(const printer_sim::Simulator& printer) {
     const std::string first_page = "GET " + std::string(printer_sim::paths::address_add);
     std::size_t begun = 0;
     for (const std::string& request : printer.state().requests) begun += request.starts_with(first_page);

@@ -95,12 +95,13 @@ private:
 };
 
 // The window, shown at the screen's top left, with five rows filled in, its printer a simulated
-// one that takes 150 ms a request, as an old printer does, so that an entry takes seconds. Its
+// one that takes 150 ms a request, as an old printer does, so that an entry takes seconds (and
+// `more` further printers like it, which choose_every_printer() chooses with the first). Its
 // boxes and questions are recorded instead of shown; Ctrl+C in the terminal closes it as the
 // program's main has it.
 class WindowOnASlowPrinter {
 public:
-    WindowOnASlowPrinter();
+    explicit WindowOnASlowPrinter(std::size_t more = 0);
     ~WindowOnASlowPrinter();
     WindowOnASlowPrinter(const WindowOnASlowPrinter&) = delete;
     WindowOnASlowPrinter& operator=(const WindowOnASlowPrinter&) = delete;
@@ -112,8 +113,11 @@ public:
     QPushButton* button(const char* text) const;
     Targets targets() const;
     static QPoint centre_on_screen(QWidget* widget);
+    // Every printer, the first one included, as the window's run is to go to them all at once.
+    void choose_every_printer();
     // The entries begun on the printer (their wizard's first page asked for) and those it stored.
-    std::size_t entries_begun() const;
+    std::size_t entries_begun() const { return entries_begun_on(printer); }
+    static std::size_t entries_begun_on(const printer_sim::Simulator& printer);
     std::vector<std::string> stored_names() const;
     // The rows' (name, e-mail) texts; the names the rows were filled with.
     std::vector<std::pair<std::string, std::string>> row_texts() const;
@@ -122,6 +126,7 @@ public:
     void on_log_message(std::string message, std::function<void()> heard);
 
     printer_sim::Simulator printer;
+    std::vector<std::unique_ptr<printer_sim::Simulator>> more_printers;
     // ("info", title), ("error" or "warning", "title: text") or ("question", text), in turn.
     std::vector<std::pair<std::string, std::string>> boxes;
     std::string diagnostic_file;  // what "진단 정보 저장…"'s dialog gives

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEvent>
 #include <QPlainTextEdit>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QWindow>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -147,6 +149,67 @@ TEST_P(RealInputDuringARun, IsHeardBeforeTheNextEntryOrDoesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, RealInputDuringARun, testing::ValuesIn(input_cases),
+                         test_support::case_name);
+
+// A run on three printers at once, and a person's stop or close request through the window system:
+// every printer ends its current entry, logged out; and the window answers an accessibility
+// client (a screen reader asking for a row's result) while the run goes on.
+class RealInputDuringAParallelRun : public testing::TestWithParam<InputCase> {};
+
+TEST_P(RealInputDuringAParallelRun, EndsEveryPrintersEntryLoggedOut) {
+    const InputCase& c = GetParam();
+    WindowOnASlowPrinter window(2);
+    ASSERT_TRUE(window.shown());
+    window.choose_every_printer();
+    std::vector<const printer_sim::Simulator*> printers{&window.printer};
+    for (const auto& other : window.more_printers) printers.push_back(other.get());
+    const ui_test::Targets targets = window.targets();
+    QPushButton* run_button = window.button("실행(등록 시작)");
+    QWidget* first_result = window.app->rows().front().result_label;
+    std::string heard_by_a_reader;
+    bool running_then = false;
+    ui_test::Person person;
+    person.act_when(
+        [&] {
+            return std::all_of(printers.begin(), printers.end(), [](const printer_sim::Simulator* p) {
+                return WindowOnASlowPrinter::entries_begun_on(*p) >= 2;
+            });
+        },
+        [&] {
+            // As a screen reader asks: answered by the window's thread, busy or not.
+            QMetaObject::invokeMethod(
+                first_result,
+                [&] {
+                    running_then = !run_button->isEnabled();
+                    if (QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(first_result))
+                        heard_by_a_reader = spoken->text(QAccessible::Description).toStdString();
+                },
+                Qt::BlockingQueuedConnection);
+            return ui_test::make(c.request, targets);
+        });
+
+    ASSERT_TRUE(ui_test::real_click(WindowOnASlowPrinter::centre_on_screen(run_button)));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return person.acted() && (run_button->isEnabled() || !window.app->isVisible()); }, 180000))
+        << "the run did not reach every printer's second entry and end";
+    ASSERT_TRUE(person.done()) << "the request could not be made";
+
+    EXPECT_TRUE(running_then);
+    EXPECT_EQ(heard_by_a_reader, ui::ResultLabel::registered_text);  // the first row, stored on all three
+    for (const printer_sim::Simulator* printer : printers) {
+        const printer_sim::State state = printer->state();
+        EXPECT_EQ(state.logins, 1);
+        EXPECT_EQ(state.logouts, 1);
+        EXPECT_FALSE(state.logged_in);
+        EXPECT_LT(state.entries.size(), WindowOnASlowPrinter::rows);
+        EXPECT_LE(state.entries.size(), WindowOnASlowPrinter::entries_begun_on(*printer));
+    }
+    EXPECT_EQ(window.app->isVisible(), c.request == Request::stop_click);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, RealInputDuringAParallelRun,
+                         testing::Values(InputCase{{"click_on_stop"}, Request::stop_click, nullptr},
+                                         InputCase{{"close_request"}, Request::close_request, nullptr}),
                          test_support::case_name);
 
 // "연결 확인" and "진단 정보 저장…" as a person's clicks arrive: a check with a password the printer

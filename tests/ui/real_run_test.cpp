@@ -42,6 +42,7 @@ protected:
     }
 };
 
+const std::vector<std::string> names_in_order{"사용자1", "사용자2", "사용자3", "사용자4"};
 const std::vector<std::pair<const char*, const char*>> four{{"사용자1", "user1@example.com"},
                                                             {"사용자2", "user2@example.com"},
                                                             {"사용자3", "user3@example.com"},
@@ -166,20 +167,29 @@ protected:
 TEST_F(TwoPrintersTest, EachGetsTheListAndARerunAfterAStopSendsWhatIsMissingOnce) {
     start_two();
     fill_rows(four);
-    // Once the second printer has two, the user presses "중지".
+    // The two printers run at once: once four entries are stored between them, the user presses "중지".
     QObject::connect(progress_bar(), &QProgressBar::valueChanged, app.get(), [this](int value) {
-        if (value == 4 + 2) post_click(button(names::stop_button));
+        if (value == 4) post_click(button(names::stop_button));
     });
 
     click(names::run_button);
 
-    EXPECT_EQ(names_in(*printer), (std::vector<std::string>{"사용자1", "사용자2", "사용자3", "사용자4"}));
-    EXPECT_EQ(names_in(*second), (std::vector<std::string>{"사용자1", "사용자2"}));
-    EXPECT_FALSE(second->state().logged_in);
-    EXPECT_EQ(results(), (std::vector<std::string>{stored, stored, "✅ 1/2", "✅ 1/2"}));
+    // Each printer ends after its current entry, logged out, with the first entries of the list;
+    // each row says on how many printers it is.
+    const std::vector<std::string> on_first = names_in(*printer), on_second = names_in(*second);
+    EXPECT_LT(on_first.size() + on_second.size(), 8u);
+    for (const std::vector<std::string>* on : {&on_first, &on_second})
+        EXPECT_TRUE(std::equal(on->begin(), on->end(), names_in_order.begin()));
+    for (const printer_sim::Simulator* sim : {&*printer, &*second}) EXPECT_FALSE(sim->state().logged_in);
+    std::vector<std::string> expected_results;
+    for (std::size_t row = 0; row < 4; ++row) {
+        const std::size_t on = (row < on_first.size()) + (row < on_second.size());
+        expected_results.push_back(on == 2 ? stored : on == 1 ? "✅ 1/2" : "");
+    }
+    EXPECT_EQ(results(), expected_results);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "중지");
-    EXPECT_TRUE(logged("===== 프린터 2/2: " + second->address() + " ====="));
+    EXPECT_TRUE(logged("[" + second->address() + "] ===== 프린터 2/2: " + second->address() + " ====="));
 
     QObject::disconnect(progress_bar(), nullptr, app.get(), nullptr);
     boxes.clear();
@@ -191,7 +201,9 @@ TEST_F(TwoPrintersTest, EachGetsTheListAndARerunAfterAStopSendsWhatIsMissingOnce
         EXPECT_EQ(sim->state().duplicates, 0);
         EXPECT_FALSE(sim->state().logged_in);
     }
-    EXPECT_EQ(printer->state().logins, 1) << "nothing was missing on the first";
+    // The second run logs in again only where something was missing.
+    EXPECT_EQ(printer->state().logins, on_first.size() < 4 ? 2 : 1);
+    EXPECT_EQ(second->state().logins, on_second.size() < 4 ? 2 : 1);
     EXPECT_EQ(results(), (std::vector<std::string>{stored, stored, stored, stored}));
     EXPECT_EQ(boxes, (std::vector<Box>{{"info", "완료",
                                         printer->address() + ": 4/4명 등록\n" + second->address() +
