@@ -3,7 +3,6 @@
 // times and their ratio, and the memory the browsers take: the peak of the summed proportional
 // set size (PSS, shared pages split between their sharers) of this process's descendants, for
 // one browser and for P, and from those what each further browser costs.
-#include <dirent.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,45 +11,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <map>
 #include <memory>
-#include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "automation/run_engine.h"
 #include "printer_sim/printer_sim.h"
+#include "support/processes.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Every process's parent, from /proc/<pid>/stat (the field after the parenthesised name).
-std::map<int, int> parents() {
-    std::map<int, int> parent_of;
-    DIR* proc = opendir("/proc");
-    if (!proc) return parent_of;
-    while (const dirent* entry = readdir(proc)) {
-        const int pid = std::atoi(entry->d_name);
-        if (pid <= 0) continue;
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string line;
-        if (!std::getline(stat, line)) continue;
-        const auto close = line.rfind(')');
-        if (close == std::string::npos) continue;
-        std::istringstream rest(line.substr(close + 2));
-        char state = 0;
-        int ppid = 0;
-        rest >> state >> ppid;
-        parent_of[pid] = ppid;
-    }
-    closedir(proc);
-    return parent_of;
-}
-
-long pss_kb(int pid) {
+long pss_kb(long pid) {
     std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
     for (std::string line; std::getline(rollup, line);)
         if (line.starts_with("Pss:")) return std::atol(line.c_str() + 4);
@@ -59,16 +33,8 @@ long pss_kb(int pid) {
 
 // The summed PSS of every process below this one, in MB.
 double descendants_pss_mb() {
-    const std::map<int, int> parent_of = parents();
-    std::set<int> below{static_cast<int>(getpid())};
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (const auto& [pid, ppid] : parent_of)
-            if (below.contains(ppid) && below.insert(pid).second) grew = true;
-    }
-    below.erase(static_cast<int>(getpid()));
     long total = 0;
-    for (int pid : below) total += pss_kb(pid);
+    for (long pid : test_support::descendants_of(getpid())) total += pss_kb(pid);
     return total / 1024.0;
 }
 

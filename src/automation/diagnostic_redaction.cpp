@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "automation/diagnostic_file.h"
+#include "common/text.h"
 
 namespace automation {
 
@@ -76,15 +77,11 @@ std::size_t match_end(std::string_view text, std::size_t at, std::string_view fo
     return now.back();
 }
 
-std::size_t characters(std::string_view text) {
-    return std::count_if(text.begin(), text.end(), [](unsigned char c) { return (c & 0xC0) != 0x80; });
-}
-
 std::string without_secrets(std::string_view text, const DiagnosticSecrets& secrets) {
     std::vector<std::string> forms;
     if (!secrets.admin_pw.empty()) forms = forms_of(secrets.admin_pw);
     // A one-letter ID would blank every such letter of the page.
-    if (characters(secrets.admin_id) >= 2)
+    if (common::code_points(secrets.admin_id) >= 2)
         for (std::string& form : forms_of(secrets.admin_id)) forms.push_back(std::move(form));
     std::string out;
     for (std::size_t at = 0; at < text.size();) {

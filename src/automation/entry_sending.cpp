@@ -7,6 +7,7 @@
 #include "automation/failure_class.h"
 #include "automation/printer_screen.h"
 #include "automation/recipient_wizard.h"
+#include "automation/run_narration.h"
 #include "automation/timeouts.h"
 #include "common/text.h"
 
@@ -21,10 +22,6 @@ bool may_go_past(FailureClass failure) {
     return failure == FailureClass::another_way_may_work || failure == FailureClass::operation_failed;
 }
 
-std::string count_of(std::size_t k, std::size_t n) {
-    return std::to_string(k) + "/" + std::to_string(n) + "명";
-}
-
 std::string first_line(const std::string& text) { return text.substr(0, text.find('\n')); }
 
 // What makes two failures the same cause: their kind and the first line of their text.
@@ -36,15 +33,17 @@ class EntrySender {
 public:
     EntrySender(const RunRequest& request, std::size_t printer, PrinterOutcome& outcome,
                 common::UILogger& log)
-        : request_(request), printer_(printer), outcome_(outcome), log_(log) {
-        for (const EntryOutcome& entry : outcome.entries) to_send_ += entry.result != EntryResult::skipped;
-    }
+        : request_(request),
+          printer_(printer),
+          outcome_(outcome),
+          log_(log),
+          to_send_(outcome.entries.size() - outcome.count(EntryResult::skipped)) {}
 
     bool send(AdminSession& session) {
         for (std::size_t i = 0; i < outcome_.entries.size(); ++i) {
             if (outcome_.entries[i].result == EntryResult::skipped) continue;
             if (request_.stop_requested && request_.stop_requested()) {
-                log_.log("⏹ 중지 요청: " + count_of(registered_, to_send_) + " 등록 후 중지");
+                log_.log("⏹ 중지 요청: " + people_count(registered_, to_send_) + " 등록 후 중지");
                 return false;
             }
             if (request_.events.entry_started) request_.events.entry_started(printer_, i);
@@ -113,12 +112,10 @@ private:
         std::size_t untried = 0;
         for (std::size_t i = last + 1; i < outcome_.entries.size(); ++i) {
             if (outcome_.entries[i].result != EntryResult::not_attempted) continue;
-            outcome_.entries[i].message = "같은 이유로 " + std::to_string(failures_before_giving_up) +
-                                          "번 연속 실패해 시도 안 함: " + outcome_.gave_up;
+            outcome_.entries[i].message = repeated_cause_text() + " 시도 안 함: " + outcome_.gave_up;
             ++untried;
         }
-        log_.log("⚠️ 같은 이유로 " + std::to_string(failures_before_giving_up) +
-                 "번 연속 실패해 이 프린터의 남은 항목 " + std::to_string(untried) +
+        log_.log("⚠️ " + repeated_cause_text() + " 이 프린터의 남은 항목 " + std::to_string(untried) +
                  "개는 건너뜁니다: " + outcome_.gave_up);
     }
 
@@ -132,7 +129,7 @@ private:
     const std::size_t printer_;
     PrinterOutcome& outcome_;
     common::UILogger& log_;
-    std::size_t to_send_ = 0;
+    const std::size_t to_send_;
     std::size_t registered_ = 0;
     std::string last_cause_;  // the last failure's cause, and how many entries in a row it failed
     int repeated_ = 0;

@@ -1,6 +1,5 @@
 #include "automation/printer_turn.h"
 
-#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <stdexcept>
@@ -19,9 +18,7 @@ void run_printer_turn(const RunRequest& request, std::size_t printer,
     const auto started = std::chrono::steady_clock::now();
     const std::string& ip = request.printers[printer];
     try {
-        if (!request.check &&
-            std::none_of(outcome.entries.begin(), outcome.entries.end(),
-                         [](const EntryOutcome& entry) { return entry.result != EntryResult::skipped; })) {
+        if (!request.check && outcome.count(EntryResult::skipped) == outcome.entries.size()) {
             log.log("주의: 이 프린터에 보낼 항목이 없습니다 (모두 등록됨)");
             outcome.result = PrinterResult::completed;
             return;

@@ -42,10 +42,9 @@ std::size_t RunRequest::entries_to_send() const {
     return count;
 }
 
-std::size_t PrinterOutcome::entries_on_printer() const {
-    return static_cast<std::size_t>(std::count_if(entries.begin(), entries.end(), [](const EntryOutcome& e) {
-        return e.result == EntryResult::registered || e.result == EntryResult::skipped;
-    }));
+std::size_t PrinterOutcome::count(EntryResult result) const {
+    return static_cast<std::size_t>(std::count_if(
+        entries.begin(), entries.end(), [result](const EntryOutcome& e) { return e.result == result; }));
 }
 
 void PrinterOutcome::fail(const std::exception_ptr& failure) {
@@ -75,7 +74,7 @@ namespace {
 // are left, once.
 class Turns {
 public:
-    Turns(const RunRequest& request, const RunReport& report, common::UILogger& log)
+    Turns(const RunRequest& request, RunReport& report, common::UILogger& log)
         : request_(request), report_(report), log_(log) {}
 
     std::optional<std::size_t> next() {
@@ -89,8 +88,16 @@ public:
         return next_++;
     }
 
-    // A turn's outcome is the report's own; its result is read by next() under the same lock.
-    std::mutex& mutex() { return mutex_; }
+    // A turn's outcome is the report's own: taken at the turn's start and recorded at its end under
+    // the lock that next() reads the results by.
+    PrinterOutcome outcome_of(std::size_t p) {
+        std::lock_guard lock(mutex_);
+        return report_.printers[p];
+    }
+    void record(std::size_t p, PrinterOutcome outcome) {
+        std::lock_guard lock(mutex_);
+        report_.printers[p] = std::move(outcome);
+    }
 
 private:
     bool ended_stopped() const {
@@ -108,14 +115,14 @@ private:
     }
 
     const RunRequest& request_;
-    const RunReport& report_;
+    RunReport& report_;
     common::UILogger& log_;
     std::mutex mutex_;
     std::size_t next_ = 0;
 };
 
 void take_turns(const RunRequest& request, const std::vector<SystemBrowser>& browsers, bool tagged,
-                Turns& turns, RunReport& report, common::UILogger& log) {
+                Turns& turns, common::UILogger& log) {
     const std::size_t count = request.printers.size();
     while (const std::optional<std::size_t> p = turns.next()) {
         const std::string& ip = request.printers[*p];
@@ -124,16 +131,10 @@ void take_turns(const RunRequest& request, const std::vector<SystemBrowser>& bro
             whose.log("===== 프린터 " + std::to_string(*p + 1) + "/" + std::to_string(count) + ": " + ip +
                       " =====");
         if (request.events.printer_started) request.events.printer_started(*p);
-        PrinterOutcome outcome = [&] {
-            std::lock_guard lock(turns.mutex());
-            return report.printers[*p];
-        }();
+        PrinterOutcome outcome = turns.outcome_of(*p);
         run_printer_turn(request, *p, browsers, outcome, whose);
         if (outcome.result == PrinterResult::failed) whose.log(printer_failure_line(outcome));
-        {
-            std::lock_guard lock(turns.mutex());
-            report.printers[*p] = outcome;
-        }
+        turns.record(*p, outcome);
         if (request.events.printer_finished) request.events.printer_finished(*p, outcome);
     }
 }
@@ -153,7 +154,7 @@ RunReport run_registration(const RunRequest& request, common::UILogger& log) {
     const std::size_t at_once = std::clamp<std::size_t>(request.parallel, 1, request.printers.size());
     Turns turns(request, report, log);
     if (at_once == 1) {
-        take_turns(request, browsers, false, turns, report, log);
+        take_turns(request, browsers, false, turns, log);
     } else {
         // Each worker keeps its thread for its turns: a browser dies with the thread that started it.
         std::vector<std::exception_ptr> failures(at_once);
@@ -161,7 +162,7 @@ RunReport run_registration(const RunRequest& request, common::UILogger& log) {
         for (std::size_t w = 0; w < at_once; ++w) {
             workers.emplace_back([&, w] {
                 try {
-                    take_turns(request, browsers, true, turns, report, log);
+                    take_turns(request, browsers, true, turns, log);
                 } catch (...) {
                     failures[w] = std::current_exception();  // a front end's event handler failed
                 }

@@ -65,8 +65,12 @@ struct PrinterOutcome {
     std::optional<Diagnostic> diagnostic{};
     std::chrono::milliseconds took{};  // from its start to its end
 
+    // How many of its entries ended as `result`.
+    std::size_t count(EntryResult result) const;
     // The entries on the printer when its run ended: registered now or skipped as registered before.
-    std::size_t entries_on_printer() const;
+    std::size_t entries_on_printer() const {
+        return count(EntryResult::registered) + count(EntryResult::skipped);
+    }
     // Its run ended by a stop request, or never began for one.
     bool stopped() const { return result == PrinterResult::stopped || result == PrinterResult::not_started; }
     // Marks it failed by `failure`: the failure's text, whether it was a time-out, and the failure

@@ -1,6 +1,5 @@
 #include "automation/run_narration.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace automation {
@@ -19,6 +18,14 @@ std::string printer_failure_line(const PrinterOutcome& printer) {
 
 std::string error_line(const std::string& why) { return "❌ 오류: " + why; }
 
+std::string people_count(std::size_t k, std::size_t n) {
+    return std::to_string(k) + "/" + std::to_string(n) + "명";
+}
+
+std::string repeated_cause_text() {
+    return "같은 이유로 " + std::to_string(failures_before_giving_up) + "번 연속 실패해";
+}
+
 std::string check_passed_text(const PrinterOutcome& printer) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(printer.took.count()) / 1000.0);
@@ -35,15 +42,11 @@ std::string printer_summary(const PrinterOutcome& printer, bool check) {
             break;
     }
     if (check) return printer.ip + ": " + check_passed_text(printer);
-    std::string line = printer.ip + ": " + std::to_string(printer.entries_on_printer()) + "/" +
-                       std::to_string(printer.entries.size()) + "명 등록";
-    if (!printer.gave_up.empty()) {
-        const auto untried =
-            std::count_if(printer.entries.begin(), printer.entries.end(),
-                          [](const EntryOutcome& e) { return e.result == EntryResult::not_attempted; });
-        line += " (같은 이유로 " + std::to_string(failures_before_giving_up) + "번 연속 실패해 " +
-                std::to_string(untried) + "명 시도 안 함)";
-    }
+    std::string line =
+        printer.ip + ": " + people_count(printer.entries_on_printer(), printer.entries.size()) + " 등록";
+    if (!printer.gave_up.empty())
+        line += " (" + repeated_cause_text() + " " +
+                std::to_string(printer.count(EntryResult::not_attempted)) + "명 시도 안 함)";
     return line;
 }
 

@@ -25,6 +25,12 @@ std::string error_line(const std::string& why);
 inline constexpr const char* stop_requested_line =
     "⏹ 중지 요청됨: 현재 항목을 마친 뒤 중지합니다";
 
+// "{k}/{n}명".
+std::string people_count(std::size_t k, std::size_t n);
+
+// "같은 이유로 3번 연속 실패해": how every text on keep-going's giving up begins its reason.
+std::string repeated_cause_text();
+
 // "로그인과 주소록 확인 완료 ({s}초)", the seconds to one decimal.
 std::string check_passed_text(const PrinterOutcome& printer);
 

@@ -42,22 +42,20 @@ std::optional<std::string> overwrite_problem(const RunOptions& options) {
         const std::optional<std::string>& path;
         const char* flag;
     };
-    const File outputs[] = {{options.report, "--report"}, {options.receipt, "--receipt"}};
-    const File inputs[] = {{options.csv, "--csv"}, {options.skip_registered, "--skip-registered"}};
+    const File report{options.report, "--report"}, receipt{options.receipt, "--receipt"};
+    const File csv{options.csv, "--csv"}, previous{options.skip_registered, "--skip-registered"};
     const auto same = [](const File& a, const File& b) {
         return a.path && b.path &&
                platform::same_file(common::utf8_to_path(*a.path), common::utf8_to_path(*b.path));
     };
-    for (const File& output : outputs) {
-        for (const File& input : inputs) {
-            if (&input == &inputs[1] && &output == &outputs[0]) continue;
-            if (same(output, input))
-                return std::string(output.flag) + " 파일이 " + input.flag +
-                       " 파일과 같습니다: " + *output.path +
-                       "\n입력 파일을 덮어쓰지 않도록 다른 파일 이름을 주세요.";
-        }
+    const std::pair<const File&, const File&> over_an_input[] = {
+        {report, csv}, {receipt, csv}, {receipt, previous}};
+    for (const auto& [output, input] : over_an_input) {
+        if (same(output, input))
+            return std::string(output.flag) + " 파일이 " + input.flag + " 파일과 같습니다: " + *output.path +
+                   "\n입력 파일을 덮어쓰지 않도록 다른 파일 이름을 주세요.";
     }
-    if (same(outputs[0], outputs[1]))
+    if (same(report, receipt))
         return "--report와 --receipt가 같은 파일입니다: " + *options.receipt +
                "\n서로 다른 파일 이름을 주세요.";
     return std::nullopt;

@@ -76,4 +76,9 @@ void guarded(common::UILogger& log, const Boxes& boxes, const std::function<void
     }
 }
 
+void on_click(QPushButton* button, common::UILogger& log, const Boxes& boxes, std::function<void()> handler) {
+    QObject::connect(button, &QPushButton::clicked, button,
+                     [&log, &boxes, handler = std::move(handler)] { guarded(log, boxes, handler); });
+}
+
 }  // namespace ui

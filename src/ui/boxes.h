@@ -7,6 +7,7 @@
 #include "common/ui_logger.h"
 #include "ui/app_seams.h"
 
+class QPushButton;
 class QWidget;
 
 namespace ui {
@@ -33,5 +34,8 @@ private:
 // in an error box, never swallowed, and never let out of a slot, where Qt would end the program
 // and the rows typed in with it.
 void guarded(common::UILogger& log, const Boxes& boxes, const std::function<void()>& handler);
+
+// A click on `button` runs `handler`, guarded.
+void on_click(QPushButton* button, common::UILogger& log, const Boxes& boxes, std::function<void()> handler);
 
 }  // namespace ui

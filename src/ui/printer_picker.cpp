@@ -41,11 +41,9 @@ PrinterPicker::PrinterPicker(const AppSeams& seams, const Boxes& boxes, common::
     });
 
     refresh_button_ = named_button("IP 새로고침", widget_names::refresh_button, this);
-    connect(refresh_button_, &QPushButton::clicked, this,
-            [this] { guarded(log_, boxes_, [this] { refresh_ips(); }); });
+    on_click(refresh_button_, log_, boxes_, [this] { refresh_ips(); });
     choose_button_ = named_button("프린터 선택…", widget_names::choose_printers_button, this);
-    connect(choose_button_, &QPushButton::clicked, this,
-            [this] { guarded(log_, boxes_, [this] { choose_printers(); }); });
+    on_click(choose_button_, log_, boxes_, [this] { choose_printers(); });
 
     // The label gives way first when the bar is narrower than its row: it wraps.
     auto* label = new QLabel(QStringLiteral("프린터 IP (설치된 포트에서 자동 수집)"), this);

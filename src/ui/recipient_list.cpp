@@ -66,14 +66,11 @@ RecipientList::RecipientList(const AppSeams& seams, const Boxes& boxes, common::
     box->addWidget(canvas_);
 
     csv_button_ = named_button("CSV 불러오기", widget_names::csv_button, this);
-    connect(csv_button_, &QPushButton::clicked, this,
-            [this] { guarded(log_, boxes_, [this] { import_csv(); }); });
+    on_click(csv_button_, log_, boxes_, [this] { import_csv(); });
     add_button_ = named_button("+ 추가", widget_names::add_button, this);
-    connect(add_button_, &QPushButton::clicked, this,
-            [this] { guarded(log_, boxes_, [this] { add_row(); }); });
+    on_click(add_button_, log_, boxes_, [this] { add_row(); });
     remove_button_ = named_button("선택행 삭제", widget_names::remove_button, this);
-    connect(remove_button_, &QPushButton::clicked, this,
-            [this] { guarded(log_, boxes_, [this] { remove_selected_rows(); }); });
+    on_click(remove_button_, log_, boxes_, [this] { remove_selected_rows(); });
 }
 
 void RecipientList::add_row() {

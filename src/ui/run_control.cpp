@@ -92,8 +92,7 @@ RunControl::RunControl(Window window, QWidget* parent) : QWidget(parent), w_(std
     progress_bar_->setFormat(QString());  // no count before the first run
 
     const auto on = [this](QPushButton* button, void (RunControl::*handler)()) {
-        connect(button, &QPushButton::clicked, this,
-                [this, handler] { guarded(w_.log, w_.boxes, [&] { (this->*handler)(); }); });
+        on_click(button, w_.log, w_.boxes, [this, handler] { (this->*handler)(); });
     };
     stop_button_ = named_button("중지", widget_names::stop_button, this);
     stop_button_->setEnabled(false);

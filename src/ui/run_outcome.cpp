@@ -1,5 +1,4 @@
 // How a run ended, in its last log lines and its box.
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,25 +13,15 @@ using automation::EntryResult;
 using automation::PrinterOutcome;
 using automation::PrinterResult;
 
-std::string count_of(std::size_t k, std::size_t n) {
-    return std::to_string(k) + "/" + std::to_string(n) + "명";
-}
-
-std::size_t count_in(const PrinterOutcome& printer, EntryResult result) {
-    return static_cast<std::size_t>(
-        std::count_if(printer.entries.begin(), printer.entries.end(),
-                      [result](const auto& entry) { return entry.result == result; }));
-}
-
 RunOutcome one_printer(const RunInput& in, const PrinterOutcome& printer, common::UILogger& log) {
     const std::size_t n = in.request.users.size();
-    const std::size_t registered = count_in(printer, EntryResult::registered);
+    const std::size_t registered = printer.count(EntryResult::registered);
     if (printer.result == PrinterResult::failed)
         return {BoxKind::error, printer.timed_out ? "타임아웃" : "오류", printer.failure};
     if (printer.stopped()) {
-        log.log("⏹ 중지됨: " + count_of(registered, n) + " 등록 (로그아웃 포함)");
+        log.log("⏹ 중지됨: " + automation::people_count(registered, n) + " 등록 (로그아웃 포함)");
         return {BoxKind::info, "중지",
-                "중지되었습니다.\n등록: " + count_of(registered, n) + "\n로그아웃까지 완료"};
+                "중지되었습니다.\n등록: " + automation::people_count(registered, n) + "\n로그아웃까지 완료"};
     }
     std::string failed_rows;
     std::size_t failed = 0;
@@ -48,16 +37,16 @@ RunOutcome one_printer(const RunInput& in, const PrinterOutcome& printer, common
             BoxKind::info, "완료",
             "등록 완료!\n프린터: " + printer.ip + "\n인원: " + std::to_string(n) + "명\n로그아웃까지 완료"};
     }
-    log.log("⚠️ 일부 실패: 등록 " + count_of(registered, n) + ", 실패 " + std::to_string(failed) +
-            "명 (로그아웃 포함)");
+    log.log("⚠️ 일부 실패: 등록 " + automation::people_count(registered, n) + ", 실패 " +
+            std::to_string(failed) + "명 (로그아웃 포함)");
     std::string gave_up;
     if (!printer.gave_up.empty())
-        gave_up = "\n같은 이유로 " + std::to_string(automation::failures_before_giving_up) +
-                  "번 연속 실패해 남은 " + std::to_string(count_in(printer, EntryResult::not_attempted)) +
+        gave_up = "\n" + automation::repeated_cause_text() + " 남은 " +
+                  std::to_string(printer.count(EntryResult::not_attempted)) +
                   "명은 시도하지 않았습니다: " + printer.gave_up;
     return {BoxKind::warning, "일부 실패",
-            "등록: " + count_of(registered, n) + "\n실패: " + std::to_string(failed) + "명 (" + failed_rows +
-                "행)" + gave_up + "\n로그아웃까지 완료"};
+            "등록: " + automation::people_count(registered, n) + "\n실패: " + std::to_string(failed) +
+                "명 (" + failed_rows + "행)" + gave_up + "\n로그아웃까지 완료"};
 }
 
 RunOutcome several_printers(const automation::RunReport& report, common::UILogger& log) {

@@ -1,6 +1,6 @@
 #include "user_list/email_key.h"
 
-#include <utility>
+#include <string_view>
 
 #include "common/text.h"
 
@@ -17,20 +17,6 @@ char32_t lower_of(char32_t c) {
         return c + 0x20;
     if (c >= 0x400 && c <= 0x40F) return c + 0x50;
     return c;
-}
-
-// The code point starting at text[i] and its length in bytes; a stray byte stands for itself.
-std::pair<char32_t, std::size_t> decode_at(const std::string& text, std::size_t i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    if (length == 1 || i + length > text.size()) return {lead, 1};
-    char32_t c = lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) return {lead, 1};
-        c = (c << 6) | (byte(i + k) & 0x3F);
-    }
-    return {c, length};
 }
 
 void append_utf8(std::string& out, char32_t c) {
@@ -56,13 +42,13 @@ std::string fold_case(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        const auto [c, length] = decode_at(text, i);
-        if (length == 1 && c >= 0x80) {
-            out += text[i];  // not UTF-8: kept as it is
-        } else {
-            append_utf8(out, lower_of(c));
+        const common::Utf8Sequence c = common::decode_utf8(std::string_view(text).substr(i));
+        if (c.length == 0) {
+            out += text[i++];  // not UTF-8: kept as it is
+            continue;
         }
-        i += length;
+        append_utf8(out, lower_of(c.code));
+        i += c.length;
     }
     return out;
 }

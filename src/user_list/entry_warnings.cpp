@@ -10,11 +10,6 @@ namespace {
 
 constexpr std::size_t rows_listed = 10;
 
-std::size_t code_points(const std::string& text) {
-    return static_cast<std::size_t>(std::count_if(
-        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 // ASCII white space, and the no-break and ideographic spaces a pasted or Korean-typed text brings.
 bool has_blank(const std::string& text) {
     if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= 0x20; }))
@@ -38,9 +33,9 @@ std::vector<EntryWarning> entry_warnings(const common::UserList& users) {
     for (std::size_t i = 0; i < users.size(); ++i) {
         const std::string name = common::trim(users[i].name);
         const std::string email = common::trim(users[i].email);
-        if (const std::size_t len = code_points(name); len > printer_name_length) {
+        if (const std::size_t len = common::code_points(name); len > printer_name_length) {
             warnings.push_back({i, "이름이 20자를 넘습니다(" + std::to_string(len) + "자)"});
-        } else if (const std::size_t elen = code_points(email); elen > printer_email_length) {
+        } else if (const std::size_t elen = common::code_points(email); elen > printer_email_length) {
             warnings.push_back({i, "이메일이 128자를 넘습니다(" + std::to_string(elen) + "자)"});
         } else if (!looks_like_email(email)) {
             warnings.push_back({i, "이메일 형식이 이상합니다"});

@@ -21,15 +21,9 @@ namespace {
 using automation::EntryResult;
 using automation::PrinterResult;
 using automation_test::CapturedLog;
-
-const std::string secret_id = "ops-admin-7731";
-const std::string secret_pw = "S3cr3t-Pw!비밀번호";
-
-printer_sim::Model secured(printer_sim::Model model = {}) {
-    model.admin_id = secret_id;
-    model.admin_pw = secret_pw;
-    return model;
-}
+using automation_test::secret_id;
+using automation_test::secret_pw;
+using automation_test::secured;
 
 automation::RunRequest request_at(const std::string& address, common::UserList users = {}) {
     return {.printers = {address},

@@ -15,6 +15,15 @@
 
 namespace automation_test {
 
+// Credentials no output, log or file may hold, and a printer that takes only them.
+inline const std::string secret_id = "ops-admin-7731";
+inline const std::string secret_pw = "S3cr3t-Pw!비밀번호";
+inline printer_sim::Model secured(printer_sim::Model model = {}) {
+    model.admin_id = secret_id;
+    model.admin_pw = secret_pw;
+    return model;
+}
+
 // The log as a user reads it: messages without their time stamps.
 class CapturedLog {
 public:

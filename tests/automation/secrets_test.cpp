@@ -11,8 +11,8 @@ using automation_test::Credentials;
 using automation_test::Failure;
 using automation_test::run_against;
 
-const std::string admin_id = "ops-admin-7731";
-const std::string admin_pw = "S3cr3t-Pw!비밀번호";
+using automation_test::secret_id;
+using automation_test::secret_pw;
 const std::string wrong_pw = "Wr0ng-Pw!틀린번호";
 
 struct SecretCase : test_support::NamedCase {
@@ -25,20 +25,18 @@ class Secrets : public testing::TestWithParam<SecretCase> {};
 
 TEST_P(Secrets, NeverReachOutputLogOrErrors) {
     const SecretCase& c = GetParam();
-    printer_sim::Model model;
-    model.admin_id = admin_id;
-    model.admin_pw = admin_pw;
+    printer_sim::Model model = automation_test::secured();
     model.email_maxlength = c.email_maxlength;
 
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     const auto run =
-        run_against(model, {{"홍길동", "hong.gildong@example.com"}}, Credentials{admin_id, c.typed_pw});
+        run_against(model, {{"홍길동", "hong.gildong@example.com"}}, Credentials{secret_id, c.typed_pw});
     const std::string err = testing::internal::GetCapturedStderr();
     const std::string out = testing::internal::GetCapturedStdout();
 
     EXPECT_EQ(run.failure, c.failure) << run.error;
-    for (const std::string& secret : {admin_id, admin_pw, wrong_pw}) {
+    for (const std::string& secret : {secret_id, secret_pw, wrong_pw}) {
         EXPECT_EQ(out.find(secret), std::string::npos) << secret;
         EXPECT_EQ(err.find(secret), std::string::npos) << secret;
         EXPECT_EQ(run.log.joined().find(secret), std::string::npos) << secret;
@@ -47,9 +45,9 @@ TEST_P(Secrets, NeverReachOutputLogOrErrors) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, Secrets,
-                         testing::Values(SecretCase{"full_run", admin_pw, 0, Failure::none},
+                         testing::Values(SecretCase{"full_run", secret_pw, 0, Failure::none},
                                          SecretCase{"rejected_login", wrong_pw, 0, Failure::other},
-                                         SecretCase{"failed_check_with_dump", admin_pw, 5, Failure::other}),
+                                         SecretCase{"failed_check_with_dump", secret_pw, 5, Failure::other}),
                          test_support::case_name);
 
 }  // namespace

@@ -150,16 +150,6 @@ TEST(Runs, TwoPrintersOneFailingThenOnlyWhatIsMissing) {
         expect_no_secret(text, where);
 }
 
-// The processes `id` started, and theirs, that still run.
-std::vector<long> descendants_of(long id) {
-    std::vector<long> found{id};
-    for (std::size_t i = 0; i < found.size(); ++i)
-        for (long other : test_support::process_ids())
-            if (test_support::parent_of(other) == found[i]) found.push_back(other);
-    found.erase(found.begin());
-    return found;
-}
-
 std::string environment_of(long id) { return read_file("/proc/" + std::to_string(id) + "/environ"); }
 
 // Read, then gone: neither the program's own environment nor that of the browser and the helpers
@@ -174,7 +164,7 @@ TEST(Runs, PasswordFromTheEnvironment) {
                          .env = {{"SCAN_ADDRESSBOOK_PASSWORD", secret_pw}}},
                         "등록 시작", [&](long pid) {
                             EXPECT_EQ(environment_of(pid).find(secret_pw), std::string::npos);
-                            for (long helper : descendants_of(pid)) {
+                            for (long helper : test_support::descendants_of(pid)) {
                                 ++helpers;
                                 const std::string environment = environment_of(helper);
                                 EXPECT_EQ(environment.find("SCAN_ADDRESSBOOK_PASSWORD="), std::string::npos)

@@ -85,6 +85,15 @@ std::vector<long> running_children() {
     return children;
 }
 
+std::vector<long> descendants_of(long id) {
+    std::vector<long> found{id};
+    for (std::size_t i = 0; i < found.size(); ++i)
+        for (long other : process_ids())
+            if (parent_of(other) == found[i]) found.push_back(other);
+    found.erase(found.begin());
+    return found;
+}
+
 std::string command_line_of(long id) { return proc_file(id, "cmdline"); }
 
 void kill_children_and_wait() {

@@ -20,6 +20,8 @@ std::vector<long> process_ids();
 long parent_of(long id);
 // The processes this one started that still run.
 std::vector<long> running_children();
+// The processes `id` started, and theirs, that still run.
+std::vector<long> descendants_of(long id);
 // Its arguments as the system holds them, each followed by a NUL ("" once the process has gone).
 // A program may rewrite them: Chromium's helpers hold all of theirs in one string.
 std::string command_line_of(long id);
