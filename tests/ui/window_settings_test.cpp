@@ -112,6 +112,8 @@ TEST_F(KeptChoicesTest, EachChoiceComesBackButThePasswordAndTheRows) {
     second_printer_refuses();
     click(names::check_button);
     ASSERT_EQ(requests.size(), 2u);
+    // Kept as the check started, before any close (a program killed then keeps them too).
+    EXPECT_EQ(ui::user_settings()->value(keys::admin_id).toString(), q("운영-admin7"));
 
     restart();
 
@@ -260,6 +262,12 @@ TEST_P(DamagedValue, IsDroppedWithOneLine) {
     }
 }
 
+#ifdef _WIN32
+constexpr char gone_folder[] = "C:/없는/폴더";
+#else
+constexpr char gone_folder[] = "/없는/폴더";
+#endif
+
 std::string dropped(const std::string& what) { return "주의: 저장된 설정을 쓰지 않음: " + what; }
 std::string address_problem(const char* address) {
     return dropped("프린터: " + common::outside_text(*user_list::printer_address_problem(address)));
@@ -267,66 +275,66 @@ std::string address_problem(const char* address) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, DamagedValue,
-    testing::Values(DamagedCase{{"admin_id_with_controls"},
-                                keys::admin_id,
-                                QString::fromUtf8("ad\x1b[31mmin"),
-                                dropped("관리자 ID: 비어 있거나 제어 문자가 든 값")},
-                    DamagedCase{{"admin_id_blank"},
-                                keys::admin_id,
-                                QStringLiteral("   "),
-                                dropped("관리자 ID: 비어 있거나 제어 문자가 든 값")},
-                    DamagedCase{{"printer_in_octal"},
-                                keys::printers,
-                                QStringList{"10.0.0.2", "010.0.0.1"},
-                                address_problem("010.0.0.1"),
-                                {"10.0.0.2"}},
-                    DamagedCase{{"printer_with_controls"},
-                                keys::printers,
-                                QStringList{QString::fromUtf8("10.0.0.1\x1b[2J")},
-                                address_problem("10.0.0.1\x1b[2J")},
-                    DamagedCase{{"printer_twice"},
-                                keys::printers,
-                                QStringList{"10.0.0.2", " 10.0.0.2"},
-                                dropped("프린터: 두 번 적힌 주소 10.0.0.2"),
-                                {"10.0.0.2"}},
-                    DamagedCase{{"printers_of_another_kind"},
-                                keys::printers,
-                                QPoint(1, 2),
-                                dropped("프린터 ('QPoint'): 주소 목록이 아님")},
-                    DamagedCase{{"keep_going_in_words"},
-                                keys::keep_going,
-                                QStringLiteral("maybe"),
-                                dropped("실패해도 계속 ('maybe'): true/false가 아님")},
-                    DamagedCase{{"headful_as_a_number"},
-                                keys::headful,
-                                3,
-                                dropped("브라우저 표시(Headful) ('3'): true/false가 아님")},
-                    DamagedCase{{"maximized_in_words"},
-                                keys::maximized,
-                                QStringLiteral("yes"),
-                                dropped("창 최대화 ('yes'): true/false가 아님")},
-                    DamagedCase{{"position_off_every_screen"},
-                                keys::position,
-                                QPoint(-5000, -5000),
-                                dropped("창 위치 (-5000, -5000): 그 자리에 화면이 없음")},
-                    DamagedCase{{"position_in_words"},
-                                keys::position,
-                                QStringLiteral("garbage"),
-                                dropped("창 위치 ('garbage'): 위치가 아님")},
-                    DamagedCase{{"size_larger_than_the_screen"},
-                                keys::size,
-                                QSize(5000, 4000),
-                                dropped("창 크기 (5000x4000): 화면({screen})보다 큼")},
-                    DamagedCase{
-                        {"size_empty"}, keys::size, QSize(0, 700), dropped("창 크기 (0x700): 크기가 아님")},
-                    DamagedCase{{"csv_folder_gone"},
-                                keys::csv_folder,
-                                QString::fromUtf8("/없는/폴더"),
-                                dropped("'CSV 불러오기' 폴더 ('/없는/폴더'): 없는 폴더")},
-                    DamagedCase{{"results_folder_relative"},
-                                keys::results_folder,
-                                QStringLiteral("."),
-                                dropped("'결과 저장' 폴더 ('.'): 절대 경로가 아님")}),
+    testing::Values(
+        DamagedCase{{"admin_id_with_controls"},
+                    keys::admin_id,
+                    QString::fromUtf8("ad\x1b[31mmin"),
+                    dropped("관리자 ID: 비어 있거나 제어 문자가 든 값")},
+        DamagedCase{{"admin_id_blank"},
+                    keys::admin_id,
+                    QStringLiteral("   "),
+                    dropped("관리자 ID: 비어 있거나 제어 문자가 든 값")},
+        DamagedCase{{"printer_in_octal"},
+                    keys::printers,
+                    QStringList{"10.0.0.2", "010.0.0.1"},
+                    address_problem("010.0.0.1"),
+                    {"10.0.0.2"}},
+        DamagedCase{{"printer_with_controls"},
+                    keys::printers,
+                    QStringList{QString::fromUtf8("10.0.0.1\x1b[2J")},
+                    address_problem("10.0.0.1\x1b[2J")},
+        DamagedCase{{"printer_twice"},
+                    keys::printers,
+                    QStringList{"10.0.0.2", " 10.0.0.2"},
+                    dropped("프린터: 두 번 적힌 주소 10.0.0.2"),
+                    {"10.0.0.2"}},
+        DamagedCase{{"printers_of_another_kind"},
+                    keys::printers,
+                    QPoint(1, 2),
+                    dropped("프린터 ('QPoint'): 주소 목록이 아님")},
+        DamagedCase{{"keep_going_in_words"},
+                    keys::keep_going,
+                    QStringLiteral("maybe"),
+                    dropped("실패해도 계속 ('maybe'): true/false가 아님")},
+        DamagedCase{{"headful_as_a_number"},
+                    keys::headful,
+                    3,
+                    dropped("브라우저 표시(Headful) ('3'): true/false가 아님")},
+        DamagedCase{{"maximized_in_words"},
+                    keys::maximized,
+                    QStringLiteral("yes"),
+                    dropped("창 최대화 ('yes'): true/false가 아님")},
+        DamagedCase{{"position_off_every_screen"},
+                    keys::position,
+                    QPoint(-5000, -5000),
+                    dropped("창 위치 (-5000, -5000): 그 자리에 화면이 없음")},
+        DamagedCase{{"position_in_words"},
+                    keys::position,
+                    QStringLiteral("garbage"),
+                    dropped("창 위치 ('garbage'): 위치가 아님")},
+        DamagedCase{{"size_larger_than_the_screen"},
+                    keys::size,
+                    QSize(5000, 4000),
+                    dropped("창 크기 (5000x4000): 화면({screen})보다 큼")},
+        DamagedCase{{"size_empty"}, keys::size, QSize(0, 700), dropped("창 크기 (0x700): 크기가 아님")},
+        DamagedCase{{"csv_folder_gone"},
+                    keys::csv_folder,
+                    QString::fromUtf8(gone_folder),
+                    dropped(std::string("'CSV 불러오기' 폴더 ('") + gone_folder + "'): 없는 폴더")},
+        DamagedCase{{"results_folder_relative"},
+                    keys::results_folder,
+                    QStringLiteral("."),
+                    dropped("'결과 저장' 폴더 ('.'): 절대 경로가 아님")}),
     test_support::case_name);
 
 }  // namespace
