@@ -3,7 +3,8 @@
 # (windows_tests.sh runs this under xvfb-run): the zip unpacked into a folder whose path holds a
 # space and Hangul, the program started from there and used; then the installer, the installed
 # program stopped with a click during a run, the installer and the uninstaller refusing while it
-# runs, and the uninstaller, all silent; last the window's result marks at 120 and 144 DPI.
+# runs, and the uninstaller, all silent, with the settings the program kept under HKCU (never the
+# password) and their removal; last the window's result marks at 120 and 144 DPI.
 # Saves screenshots on the way: SCREENSHOT_PNG (the program as started, 96 DPI) and beside it the
 # window with result marks, -100.png, -125.png and -150.png.
 # STAND_IN_BROWSER is fake_browser.exe, put at Edge's place so that a run sits in its launch wait;
@@ -27,6 +28,9 @@ wine_prefix_start
 app_title="Ricoh 이메일 스캔 주소록 등록기 (다중)"
 shortcut_name="Ricoh 이메일 스캔 주소록 등록기"
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\scan-addressbook'
+settings_key='HKCU\Software\scan-addressbook\window'
+# Typed into "관리자 PW"; no file or registry value of the prefix may hold it afterwards.
+password=Pw-7f3k9Qx
 
 fail() {
   echo "package tests: FAILED: $*" >&2
@@ -140,7 +144,10 @@ console=$(copied_text)
 grep -q "IP 목록 로드: 192\.168\.0\.100" <<<"$console" || fail "the console pane does not show the printer list line: $console"
 pass "the console pane shows the printer list line"
 
-# One row typed in, then Run.
+# The password (its field at the right of the top bar), then one row typed in, then Run.
+xdotool mousemove --window "$window" 812 22 click 1
+xdotool type --delay 30 "$password"
+xdotool mousemove --window "$window" 480 480 click 1
 type_row_from_console
 import -window "$window" "$screenshot"
 press_run_from_email
@@ -155,6 +162,28 @@ xdotool key Return
 close_program "$window"
 tr -d '\r' <"$stdout_file" | grep -qF "❌ 오류: 이 PC에서 Edge 또는 Chrome을 찾지 못했습니다." || fail "the run's failure is not in standard output"
 pass "the program's log and exit"
+
+# What the window kept of this user's choices, under HKCU; nowhere the password.
+wine_wait
+for value in "admin_id=admin" "printers=192.168.0.100" "keep_going=false" "headful=true" "size=@Size(960 700)"; do
+  "$wine" reg query "$settings_key" /v "${value%%=*}" 2>/dev/null | tr -d '\r' | grep -qF "    ${value#*=}" ||
+    fail "the window did not keep ${value%%=*} as ${value#*=} under $settings_key: $("$wine" reg query "$settings_key" 2>&1 | tr -d '\r')"
+done
+# The user's profile and the registry as Wine keeps them on disk.
+python3 - "$password" "$WINEPREFIX/drive_c/users" "$WINEPREFIX"/*.reg "$stdout_file" <<'PY' ||
+import os, sys
+password, roots = sys.argv[1], sys.argv[2:]
+needles = (password.encode(), password.encode("utf-16-le"))
+files = [root for root in roots if os.path.isfile(root)]
+for root in roots:
+    files += [os.path.join(folder, name) for folder, _, names in os.walk(root) for name in names]
+for path in files:
+    if os.path.isfile(path) and not os.path.islink(path):
+        if any(needle in open(path, "rb").read() for needle in needles):
+            sys.exit(f"found in {path}")
+PY
+  fail "the password is kept in the prefix"
+pass "the window kept its choices under $settings_key; neither the user's profile nor the registry nor the log holds the password"
 
 # --- the installer, silent, per user
 "$wine" "$setup_exe" /S
@@ -254,13 +283,20 @@ wine_wait
 (($(stat -c %Y "$installed/uninstall.exe") > uninstaller_time)) || fail "the installer did not replace the files after the program was closed"
 pass "after the program has closed the installer works"
 
-# NSIS's uninstaller copies itself to the temporary folder and returns at once: wait for it.
+# NSIS's uninstaller copies itself to the temporary folder and returns at once: wait for it. The
+# user's configuration folder holds what the program keeps there (the confirmed certificates).
+"$wine" reg query "$settings_key" /v admin_id >/dev/null 2>&1 || fail "no settings under $settings_key before the uninstall"
+config_folder="$(unix_path_of "$(windows_env APPDATA)")/scan-addressbook"
+mkdir -p "$config_folder"
+printf 'kept' >"$config_folder/certificates"
 "$wine" "$installed/uninstall.exe" /S
 wine_wait
 [ ! -e "$installed" ] || fail "the uninstaller left $(cd "$installed" && find . | head -n 20)"
 [ ! -e "$shortcut" ] || fail "the uninstaller left the shortcut"
 ! "$wine" reg query "$uninstall_key" >/dev/null 2>&1 || fail "the uninstaller left $uninstall_key"
-pass "the uninstaller removed every file, the shortcut and the uninstall entry"
+! "$wine" reg query 'HKCU\Software\scan-addressbook' >/dev/null 2>&1 || fail "the uninstaller left the program's settings"
+[ ! -e "$config_folder" ] || fail "the uninstaller left $config_folder"
+pass "the uninstaller removed every file, the shortcut, the uninstall entry and the program's settings"
 
 # --- an upgrade over an older version that shipped files this one does not
 older=$wine_scratch/older/scan-addressbook-0.0.1

@@ -27,8 +27,6 @@ bool stdin_is_console() { return isatty(STDIN_FILENO) == 1; }
 
 std::optional<std::string> read_hidden_line(const std::string& prompt) {
     if (tcgetattr(STDIN_FILENO, &shown) != 0) return std::nullopt;
-    std::fputs(prompt.c_str(), stderr);
-    std::fflush(stderr);
     struct sigaction restoring {};
     restoring.sa_handler = restore_and_end;
     struct sigaction old_int {
@@ -39,6 +37,10 @@ std::optional<std::string> read_hidden_line(const std::string& prompt) {
     hidden.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     hidden.c_lflag |= ECHONL;
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden);
+    // Asked only once the echo is off: what is typed as soon as the prompt shows is neither
+    // echoed nor thrown away by the flush.
+    std::fputs(prompt.c_str(), stderr);
+    std::fflush(stderr);
 
     std::optional<std::string> line = read_line(stdin);
 

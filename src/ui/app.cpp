@@ -1,5 +1,6 @@
 #include "ui/app.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -10,6 +11,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "common/text.h"
 #include "ui/app_icon.h"
 #include "ui/cells.h"
 #include "ui/console_pane.h"
@@ -41,18 +43,19 @@ TextEntry* admin_entry(const char* name, const char* spoken, QWidget* parent) {
 
 }  // namespace
 
-App::App(AppSeams seams)
-    : seams_(std::move(seams)), logger_([this](const std::string& line) {
+App::App(AppSeams seams, std::unique_ptr<QSettings> settings)
+    : settings_(std::move(settings)), seams_(std::move(seams)), logger_([this](const std::string& line) {
           // The engine logs on its own threads: the pane is the window thread's alone.
           if (QThread::currentThread() != thread()) {
-              QMetaObject::invokeMethod(log_text_, [pane = log_text_, line] { pane->append_line(line); },
-                                        Qt::QueuedConnection);
+              QMetaObject::invokeMethod(
+                  log_text_, [pane = log_text_, line] { pane->append_line(line); }, Qt::QueuedConnection);
               return;
           }
           log_text_->append_line(line);
           // Shown at once even while this thread is busy (a slow printer discovery); input waits.
           if (!control_ || !control_->running()) process_non_input_events();
       }) {
+    seams_ = with_file_dialogs(std::move(seams_), this, folders_);
     setWindowTitle(QStringLiteral("Ricoh 이메일 스캔 주소록 등록기 (다중)"));
     setWindowIcon(app_icon());
     resize(960, 700);
@@ -69,7 +72,8 @@ App::App(AppSeams seams)
                                .list = *list_,
                                .admin_id = *admin_id_var_,
                                .admin_pw = *admin_pw_var_,
-                               .commit_text_input = [this] { commit_text_input(); }});
+                               .commit_text_input = [this] { commit_text_input(); },
+                               .keep_choices = [this] { keep_choices(); }});
     QWidget* middle_bar = build_middle_bar();
     control_->disable_during_run({top_bar, middle_bar, list_});
     column->addWidget(top_bar);
@@ -84,6 +88,7 @@ App::App(AppSeams seams)
     list_->on_results_changed = [this] { control_->update_save_results(); };
     list_->add_row();
     refresh_ips();
+    restore_choices();
 }
 
 App::~App() = default;
@@ -171,8 +176,39 @@ void App::commit_text_input() {
     list_->commit_text_input();
 }
 
+void App::restore_choices() {
+    const WindowChoices kept = settings_.load(logger_);
+    if (!kept.admin_id.isEmpty()) admin_id_var_->setText(kept.admin_id);
+    // One that is no longer among the PC's printer ports stays offered as one typed in.
+    if (!kept.printers.isEmpty()) printers_->choose(kept.printers);
+    if (kept.keep_going) control_->keep_going_var()->setChecked(*kept.keep_going);
+    if (kept.headful) control_->headful_var()->setChecked(*kept.headful);
+    if (kept.size) resize(*kept.size);
+    if (kept.position) move(*kept.position);
+    if (kept.maximized) setWindowState(windowState() | Qt::WindowMaximized);
+    folders_ = kept.folders;
+}
+
+void App::keep_choices() {
+    commit_text_input();
+    const bool placed = !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+    QStringList printers;
+    for (const std::string& printer : printers_->printers_for_run())
+        printers << QString::fromStdString(printer);
+    settings_.save({.admin_id = QString::fromStdString(common::trim(admin_id_var_->text().toStdString())),
+                    .printers = printers,
+                    .keep_going = control_->keep_going_var()->isChecked(),
+                    .headful = control_->headful_var()->isChecked(),
+                    .position = placed ? std::optional(pos()) : std::nullopt,
+                    .size = placed ? std::optional(size()) : std::nullopt,
+                    .maximized = windowState().testFlag(Qt::WindowMaximized),
+                    .folders = folders_},
+                   logger_);
+}
+
 void App::closeEvent(QCloseEvent* event) {
     if (!control_->running()) {
+        keep_choices();
         QMainWindow::closeEvent(event);
         return;
     }

@@ -1,14 +1,18 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QSettings>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 #include "common/ui_logger.h"
 #include "common/user_entry.h"
 #include "ui/app_seams.h"
 #include "ui/boxes.h"
+#include "ui/file_dialogs.h"
 #include "ui/recipient_row.h"
+#include "ui/window_settings.h"
 
 class QCheckBox;
 class QComboBox;
@@ -26,10 +30,12 @@ class TextEntry;
 // administrator's ID and password at the top, the recipient list (RecipientList) with the bar
 // above it, the console, and the run's control (RunControl) at the bottom. Each part owns its
 // controls; the window lays them out, keeps the tab order and the run log, and names the
-// controls as the program always has.
+// controls as the program always has. It keeps the administrator's choices in `settings` (none:
+// nowhere), brings them back when built, and keeps them again when a run or a check starts and
+// when it closes.
 class App : public QMainWindow {
 public:
-    explicit App(AppSeams seams = {});
+    explicit App(AppSeams seams = {}, std::unique_ptr<QSettings> settings = nullptr);
     ~App() override;
 
     // The printer list from the PC's printer ports (or the fallback address).
@@ -63,7 +69,11 @@ private:
     QWidget* build_console();
     void update_tab_order();
     void commit_text_input();
+    void restore_choices();
+    void keep_choices();
 
+    WindowSettings settings_;
+    FileFolders folders_;  // kept by the seams' file choosers
     AppSeams seams_;
     Boxes boxes_{this, seams_};
     ConsolePane* log_text_ = nullptr;

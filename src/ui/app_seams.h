@@ -10,7 +10,9 @@
 
 namespace ui {
 
-// What the window calls outside itself. Tests replace these before the window is built.
+// What the window calls outside itself. Tests replace these before the window is built. The system's
+// file dialogs open in the folder each was last used in (App fills in the empty choosers with
+// them: file_dialogs.h).
 struct AppSeams {
     using Discover = std::function<std::vector<std::string>()>;
     using Register =

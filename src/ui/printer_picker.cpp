@@ -93,7 +93,7 @@ void PrinterPicker::choose_printers() {
     if (!picked || picked->empty()) return;
     QStringList printers;
     for (const std::string& ip : *picked) printers << QString::fromStdString(ip);
-    set_chosen(printers);
+    choose(printers);
 }
 
 std::vector<std::string> PrinterPicker::printers_for_run() const {
@@ -110,7 +110,7 @@ QStringList PrinterPicker::chosen_printers() const {
     return one.isEmpty() ? QStringList() : QStringList{one};
 }
 
-void PrinterPicker::set_chosen(const QStringList& printers) {
+void PrinterPicker::choose(const QStringList& printers) {
     if (printers.size() == 1) {
         several_.clear();
         // One typed in joins the drop-down's list, as one of its own.

@@ -35,6 +35,8 @@ public:
     void refresh_ips();
     // "프린터 선택…": one printer or several, also one this PC has no port for.
     void choose_printers();
+    // Chooses `printers` as the dialog would: one not in the drop-down joins it.
+    void choose(const QStringList& printers);
 
     // The chosen printers in order: the drop-down's choice (also one kept from an earlier list), or
     // the several of the dialog.
@@ -49,7 +51,6 @@ public:
     std::vector<QWidget*> tab_stops() const;
 
 private:
-    void set_chosen(const QStringList& printers);
     void show_chosen(const QStringList& chosen);
     void changed();
 

@@ -1,7 +1,6 @@
 #include "ui/recipient_list.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -158,11 +157,7 @@ void RecipientList::paste_people(const QWidget* row_frame, const QString& text) 
 }
 
 void RecipientList::import_csv() {
-    const std::string path =
-        seams_.choose_csv_file ? seams_.choose_csv_file()
-                               : QFileDialog::getOpenFileName(window(), QStringLiteral("CSV 불러오기"),
-                                                              QString(), QStringLiteral("CSV (*.csv *.txt)"))
-                                     .toStdString();
+    const std::string path = seams_.choose_csv_file();
     if (path.empty()) return;
     const user_list::CsvRead read = user_list::read_people_csv(common::utf8_to_path(path));
     if (!read.problem.empty()) {

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QProgressBar>
 #include <QPushButton>
 #include <chrono>
@@ -75,13 +74,37 @@ automation::RunEvents on_thread_of(QObject* receiver, automation::RunEvents even
     return carried;
 }
 
+// While a check runs the bar says so; then it says again what it said (the last run's count).
+class CheckProgress {
+public:
+    explicit CheckProgress(QProgressBar& bar)
+        : bar_(bar), format_(bar.format()), maximum_(bar.maximum()), value_(bar.value()) {
+        bar_.setRange(0, 1);
+        bar_.setValue(0);
+        bar_.setFormat(QStringLiteral("연결 확인 중"));
+    }
+    CheckProgress(const CheckProgress&) = delete;
+    CheckProgress& operator=(const CheckProgress&) = delete;
+    ~CheckProgress() {
+        bar_.setRange(0, maximum_);
+        bar_.setValue(value_);
+        bar_.setFormat(format_);
+    }
+
+private:
+    QProgressBar& bar_;
+    QString format_;
+    int maximum_;
+    int value_;
+};
+
 }  // namespace
 
 RunControl::RunControl(Window window, QWidget* parent) : QWidget(parent), w_(std::move(window)) {
     QHBoxLayout* cells = padded_row(this, 10, 10, 10, 10);
     headful_var_ = named_box("브라우저 표시(Headful)", widget_names::headful_var, this);
     headful_var_->setChecked(true);
-    // "실패해도 계속": past a failed entry to the next one; off at start, never saved.
+    // "실패해도 계속": past a failed entry to the next one; off at start.
     keep_going_var_ = named_box("실패해도 계속", widget_names::keep_going_var, this);
 
     progress_bar_ = new QProgressBar(this);
@@ -89,7 +112,9 @@ RunControl::RunControl(Window window, QWidget* parent) : QWidget(parent), w_(std
     progress_bar_->setAccessibleName(QStringLiteral("진행"));
     progress_bar_->setRange(0, 1);
     progress_bar_->setValue(0);
-    progress_bar_->setFormat(QString());  // no count before the first run
+    // In words, inside the bar on every style: idle, an empty bar looks like a text field.
+    progress_bar_->setAlignment(Qt::AlignCenter);
+    progress_bar_->setFormat(QStringLiteral("대기 중"));
 
     const auto on = [this](QPushButton* button, void (RunControl::*handler)()) {
         on_click(button, w_.log, w_.boxes, [this, handler] { (this->*handler)(); });
@@ -161,6 +186,7 @@ automation::RunReport RunControl::run_engine(automation::RunRequest request) {
         ~NotRunning() { running = false; }
     } not_running{running_};
     const RunGuard guard(disabled_during_run(), stop_button_);
+    if (w_.keep_choices) w_.keep_choices();
     automation::log_run_start(request, w_.log);
 
     // The engine works on a thread of its own; meanwhile this one serves the window's events, the
@@ -186,7 +212,7 @@ RunOutcome RunControl::run(const RunInput& in) {
     w_.list.mark_before_run(in);
     progress_bar_->setRange(0, static_cast<int>(in.request.entries_to_send()));
     progress_bar_->setValue(0);
-    progress_bar_->setFormat(QStringLiteral("%v/%m"));
+    progress_bar_->setFormat(QStringLiteral("%v/%m명"));
 
     std::size_t registered = 0;
     automation::RunRequest request = in.request;
@@ -251,6 +277,7 @@ void RunControl::on_check() {
     }
     automation::RunReport report;
     try {
+        const CheckProgress checking(*progress_bar_);
         report = run_engine(std::move(request));
     } catch (const std::exception& e) {
         w_.log.log(automation::error_line(e.what()));
@@ -292,12 +319,7 @@ void RunControl::save_results() {
     if (lines.empty()) return;
     const std::string default_name =
         "등록결과-" + common::local_time_text(std::chrono::system_clock::now(), "%Y%m%d-%H%M") + ".csv";
-    const std::string path = w_.seams.choose_receipt_file
-                                 ? w_.seams.choose_receipt_file(default_name)
-                                 : QFileDialog::getSaveFileName(window(), QStringLiteral("결과 저장"),
-                                                                QString::fromStdString(default_name),
-                                                                QStringLiteral("CSV (*.csv)"))
-                                       .toStdString();
+    const std::string path = w_.seams.choose_receipt_file(default_name);
     if (path.empty()) return;
     const std::filesystem::path file = common::utf8_to_path(path);
     // The receipt would replace the staff list it was made from.
@@ -318,12 +340,7 @@ void RunControl::save_results() {
 void RunControl::save_diagnostics() {
     for (const automation::Diagnostic& diagnostic : diagnostics_) {
         const std::string name = automation::diagnostic_file_name(diagnostic);
-        const std::string path =
-            w_.seams.choose_diagnostic_file
-                ? w_.seams.choose_diagnostic_file(name)
-                : QFileDialog::getSaveFileName(window(), QStringLiteral("진단 정보 저장"),
-                                               QString::fromStdString(name), QStringLiteral("HTML (*.html)"))
-                      .toStdString();
+        const std::string path = w_.seams.choose_diagnostic_file(name);
         if (path.empty()) continue;
         const std::filesystem::path file = common::utf8_to_path(path);
         if (const auto problem = platform::replace_file(file, automation::diagnostic_html(diagnostic))) {

@@ -42,6 +42,8 @@ public:
         TextEntry& admin_pw;
         // Moves text still being composed by an input method into the fields.
         std::function<void()> commit_text_input;
+        // Keeps the administrator's choices, as a run or a check starts.
+        std::function<void()> keep_choices;
     };
 
     RunControl(Window window, QWidget* parent = nullptr);
@@ -51,6 +53,7 @@ public:
     void disable_during_run(std::vector<QWidget*> widgets) { disabled_during_run_ = std::move(widgets); }
 
     QCheckBox* headful_var() const { return headful_var_; }
+    QCheckBox* keep_going_var() const { return keep_going_var_; }
     // Its buttons on what a run leaves, for the bar above the list.
     std::vector<QPushButton*> result_buttons() const { return {save_results_button_, diagnostics_button_}; }
 

@@ -3,7 +3,6 @@
 #include <QTemporaryDir>
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
 
 #include "common/text.h"
 #include "window_fixture.h"
@@ -16,19 +15,6 @@ protected:
     void SetUp() override {
         printers = {"10.0.0.1", "10.0.0.2"};
         open_window();
-    }
-
-    // The second printer refuses the login; what its browser showed comes with its outcome.
-    void second_printer_refuses() {
-        run_behaviour = [](const RunContext& run) {
-            automation::RunReport report =
-                fake_engine(run, {.login = [](std::size_t p) {
-                                if (p == 1) throw std::runtime_error("로그인하지 못했습니다");
-                            }});
-            report.printers[1].diagnostic =
-                automation::Diagnostic{.printer = "10.0.0.2", .failure = "로그인하지 못했습니다"};
-            return report;
-        };
     }
 };
 
@@ -95,6 +81,31 @@ TEST_F(CheckTest, APrinterThatFailsIsNamedAndItsDiagnosticSavedOnRequest) {
     const std::string html((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_NE(html.find("로그인하지 못했습니다"), std::string::npos);
     EXPECT_EQ(log_messages().back(), "진단 정보 저장: 진단.html (10.0.0.2)");
+}
+
+// The bar reads as one: what the window does, in words, never an empty box.
+TEST_F(CheckTest, TheProgressBarSaysWhatTheWindowDoes) {
+    std::vector<std::string> during;  // the bar as the engine works, seen on the window's thread
+    run_behaviour = [&](const RunContext& run) {
+        QMetaObject::invokeMethod(
+            app.get(), [&] { during.push_back(progress_bar()->text().toStdString()); },
+            Qt::BlockingQueuedConnection);
+        return fake_engine(run);
+    };
+    const std::vector<std::string> before{progress_bar()->text().toStdString()};
+
+    click(names::check_button);
+    const std::string after_check = progress_bar()->text().toStdString();
+    fill_rows({{"Kim", "kim@example.com"}, {"Lee", "lee@example.com"}});
+    click(names::run_button);
+    const std::string after_run = progress_bar()->text().toStdString();
+    click(names::check_button);
+
+    EXPECT_EQ(before, std::vector<std::string>{"대기 중"});
+    EXPECT_EQ(during, (std::vector<std::string>{"연결 확인 중", "0/2명", "연결 확인 중"}));
+    EXPECT_EQ(after_check, "대기 중");
+    EXPECT_EQ(after_run, "2/2명");
+    EXPECT_EQ(progress_bar()->text(), q("2/2명"));  // a check leaves the last run's count
 }
 
 }  // namespace

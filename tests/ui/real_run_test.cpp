@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "printer_sim/printer_sim.h"
+#include "settings_folder.h"
+#include "support/environment.h"
 #include "window_fixture.h"
 
 namespace ui_test {
@@ -76,7 +78,7 @@ TEST_F(RealRunTest, RegistersTheRowsAndReportsSuccess) {
     EXPECT_TRUE(logged("✅ 전체 완료 (로그아웃 포함)"));
     EXPECT_TRUE(logged("등록 시작: 이름='김영희', 이메일='younghee.kim@example.co.kr'"));
     EXPECT_EQ(results(), (std::vector<std::string>{stored, stored}));
-    EXPECT_EQ(progress_bar()->text(), q("2/2"));
+    EXPECT_EQ(progress_bar()->text(), q("2/2명"));
 }
 
 TEST_F(RealRunTest, AFailureAtTheThirdOfFiveMarksTheRowsAndARerunSkipsTheStoredOnes) {
@@ -95,7 +97,7 @@ TEST_F(RealRunTest, AFailureAtTheThirdOfFiveMarksTheRowsAndARerunSkipsTheStoredO
     // In Korean, with the printer's own words, as the box says it.
     EXPECT_TRUE(boxes[0].text.starts_with("시간 초과(")) << boxes[0].text;
     EXPECT_NE(boxes[0].text.find("\n복합기 화면: "), std::string::npos) << boxes[0].text;
-    EXPECT_EQ(progress_bar()->text(), q("2/5"));
+    EXPECT_EQ(progress_bar()->text(), q("2/5명"));
 
     boxes.clear();
     answers = {"건너뛰기"};
@@ -110,11 +112,40 @@ TEST_F(RealRunTest, AFailureAtTheThirdOfFiveMarksTheRowsAndARerunSkipsTheStoredO
     EXPECT_EQ(state.logins, 2);
     EXPECT_EQ(state.logouts, 1);
     EXPECT_EQ(results(), (std::vector<std::string>{stored, stored, stored, stored, stored}));
-    EXPECT_EQ(progress_bar()->text(), q("3/3"));
+    EXPECT_EQ(progress_bar()->text(), q("3/3명"));
     EXPECT_EQ(
         boxes,
         (std::vector<Box>{{"info", "완료",
                            "등록 완료!\n프린터: " + printer->address() + "\n인원: 3명\n로그아웃까지 완료"}}));
+}
+
+// The user's whole profile after a run and a check, the browser's folders and the window's
+// settings included, holds no trace of the password.
+TEST_F(RealRunTest, NothingInTheUsersProfileHoldsThePassword) {
+    const std::string password = "S3cr3t-Pw!비밀번호";
+    const SettingsFolder profile;
+    const std::string home = test_support::utf8(profile.path());
+    const test_support::ScopedEnv home_env("HOME", home), config("XDG_CONFIG_HOME", home + "/.config"),
+        cache("XDG_CACHE_HOME", home + "/.cache"), data("XDG_DATA_HOME", home + "/.local/share");
+    const test_support::PrivateTempFolder temp;
+    printer_sim::Model model;
+    model.admin_pw = password;
+    keep_settings = true;
+    start(model);
+    type_into(app->admin_pw_var(), password.c_str());
+    fill_rows({{"홍길동", "hong@example.com"}});
+
+    click(names::run_button);
+    click(names::check_button);
+    ASSERT_TRUE(app->close());
+    app.reset();
+
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].title, "완료");
+    EXPECT_EQ(boxes[1].kind, "info") << boxes[1].text;
+    ASSERT_TRUE(std::filesystem::exists(profile.file()));
+    EXPECT_EQ(files_holding(profile.path(), password), std::vector<std::filesystem::path>{});
+    EXPECT_EQ(files_holding(temp.path(), password), std::vector<std::filesystem::path>{});
 }
 
 // ---- past a failed entry, and several printers ------------------------------------------------
@@ -141,7 +172,7 @@ TEST_F(RealRunTest, KeepGoingPastAnEntryThatFailsBeforeItsConfirmationAndOneThat
     EXPECT_EQ(
         boxes,
         (std::vector<Box>{{"warning", "일부 실패", "등록: 4/6명\n실패: 2명 (3, 5행)\n로그아웃까지 완료"}}));
-    EXPECT_EQ(progress_bar()->text(), q("4/6"));
+    EXPECT_EQ(progress_bar()->text(), q("4/6명"));
 }
 
 class TwoPrintersTest : public RealRunTest {

@@ -42,7 +42,7 @@ std::vector<std::string> names_of(const common::UserList& users) {
 TEST_F(WindowTest, ProgressAndResultsFollowTheRun) {
     fill_rows(
         {{"Kim", "kim@example.com"}, {"", ""}, {"Lee", "lee@example.com"}, {"Park", "park@example.com"}});
-    EXPECT_EQ(progress_bar()->text(), QString());  // no count before a first run
+    EXPECT_EQ(progress_bar()->text(), q("대기 중"));  // no count before a first run
     std::vector<std::string> seen;
     const auto look = [&](std::size_t, std::size_t i) {
         seen.push_back(progress_bar()->text().toStdString() + " " + results()[i == 0 ? 0 : i + 1]);
@@ -53,8 +53,8 @@ TEST_F(WindowTest, ProgressAndResultsFollowTheRun) {
 
     click(names::run_button);
 
-    EXPECT_EQ(seen, (std::vector<std::string>{"0/3 ", "1/3 ✅ 등록됨", "1/3 ", "2/3 ✅ 등록됨", "2/3 ",
-                                              "3/3 ✅ 등록됨"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"0/3명 ", "1/3명 ✅ 등록됨", "1/3명 ", "2/3명 ✅ 등록됨",
+                                              "2/3명 ", "3/3명 ✅ 등록됨"}));
     EXPECT_EQ(results(), (Results{stored, "", stored, stored}));
     EXPECT_EQ(progress_bar()->minimum(), 0);
     EXPECT_EQ(progress_bar()->maximum(), 3);
@@ -113,7 +113,7 @@ TEST_P(RunFailureTest, MarksTheRowBeingRegistered) {
         EXPECT_EQ(row.result_label->accessibleDescription(), row.result_label->text());
     }
     const auto registered = std::count(c.results.begin(), c.results.end(), std::string(stored));
-    EXPECT_EQ(progress_bar()->text().toStdString(), std::to_string(registered) + "/5");
+    EXPECT_EQ(progress_bar()->text().toStdString(), std::to_string(registered) + "/5명");
 }
 
 const char* const timeout_text =
@@ -232,7 +232,7 @@ TEST_P(SkipQuestionTest, AsksBeforeAnythingIsLogged) {
     EXPECT_EQ(log[lines_before], "========== 실행 시작 ==========");
     EXPECT_EQ(log[lines_before + 2], "등록 인원: " + std::to_string(c.sent.size()) + "명");
     EXPECT_EQ(progress_bar()->text().toStdString(),
-              std::to_string(c.sent.size()) + "/" + std::to_string(c.sent.size()));
+              std::to_string(c.sent.size()) + "/" + std::to_string(c.sent.size()) + "명");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "등록 완료!\n프린터: 192.168.0.100\n인원: " + std::to_string(c.sent.size()) +
                                  "명\n로그아웃까지 완료");
@@ -466,7 +466,7 @@ TEST_P(StopTest, StopsBeforeTheNextEntryWithoutABoxDuringTheRun) {
 
     EXPECT_FALSE(boxes_during_run);
     EXPECT_EQ(results(), (Results{stored, stored, "", "", ""}));
-    EXPECT_EQ(progress_bar()->text(), q("2/5"));
+    EXPECT_EQ(progress_bar()->text(), q("2/5명"));
     std::vector<std::string> expected = c.lines;
     expected.insert(expected.end(), {"⏹ 중지 요청: 2/5명 등록 후 중지",
                                      "⏹ 중지됨: 2/5명 등록 (로그아웃 포함)"});
@@ -564,7 +564,7 @@ TEST_F(WindowTest, ResultsAndProgressAreNamedForScreenReaders) {
     ASSERT_NE(progress->valueInterface(), nullptr);
     EXPECT_EQ(progress->valueInterface()->currentValue().toInt(), 2);
     EXPECT_EQ(progress->valueInterface()->maximumValue().toInt(), 5);
-    EXPECT_EQ(progress_bar()->text(), q("2/5"));
+    EXPECT_EQ(progress_bar()->text(), q("2/5명"));
 }
 
 // ---- outside text in the window's own boxes --------------------------------------------------

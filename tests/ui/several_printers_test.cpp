@@ -65,7 +65,7 @@ TEST_F(KeepGoingTest, MarksWhatIsKnownAndEndsWithAWarning) {
     EXPECT_EQ(tool_tip(*app, 2), "시간 초과: 이름 입력칸");
     EXPECT_EQ(tool_tip(*app, 4), std::string("목록이 돌아오지 않음\n") + ui::ResultLabel::unknown_hint);
     EXPECT_EQ(tool_tip(*app, 3), "");
-    EXPECT_EQ(progress_bar()->text(), q("4/6"));
+    EXPECT_EQ(progress_bar()->text(), q("4/6명"));
     EXPECT_EQ(
         boxes,
         (std::vector<Box>{{"warning", "일부 실패", "등록: 4/6명\n실패: 2명 (3, 5행)\n로그아웃까지 완료"}}));
@@ -180,7 +180,7 @@ TEST_F(SeveralPrintersTest, EachRowSaysOnHowManyAndTheBoxNamesEveryPrinter) {
 
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].printers, (std::vector<std::string>{"10.0.0.1", "10.0.0.2"}));
-    EXPECT_EQ(progress, (std::vector<std::string>{"1/6", "2/6", "3/6", "4/6"}));
+    EXPECT_EQ(progress, (std::vector<std::string>{"1/6명", "2/6명", "3/6명", "4/6명"}));
     EXPECT_EQ(results(), (Results{stored, "✅ 1/2", "✅ 1/2"}));
     EXPECT_EQ(tool_tip(*app, 0), "10.0.0.1: 등록됨\n10.0.0.2: 등록됨");
     EXPECT_EQ(tool_tip(*app, 1), "10.0.0.1: 등록됨\n10.0.0.2: 실패 — 시간 초과: 확인");
@@ -206,7 +206,7 @@ TEST_F(SeveralPrintersTest, ARerunThatSkipsSendsEachPrinterWhatIsMissingThere) {
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_TRUE(names_sent(requests[1], 0).empty());
     EXPECT_EQ(names_sent(requests[1], 1), (std::vector<std::string>{"사용자2", "사용자3"}));
-    EXPECT_EQ(progress_bar()->text(), q("2/2"));
+    EXPECT_EQ(progress_bar()->text(), q("2/2명"));
     EXPECT_EQ(results(), (Results{stored, stored, stored}));
     EXPECT_EQ(boxes, (std::vector<Box>{
                          {"info", "완료", "10.0.0.1: 3/3명 등록\n10.0.0.2: 3/3명 등록\n로그아웃까지 완료"}}));

@@ -14,6 +14,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "ui/result_label.h"
 #include "ui/text_entry.h"
 #include "ui/widget_names.h"
+#include "ui/window_settings.h"
 
 namespace ui_test {
 
@@ -104,6 +106,9 @@ protected:
     std::optional<std::vector<std::string>> printer_choice;
     std::vector<std::string> printers_offered;
     std::vector<std::string> printers_ticked;
+    // Whether the window keeps its choices in the user's settings, as the program does (a test
+    // that sets it has a SettingsFolder of its own); otherwise it keeps them nowhere.
+    bool keep_settings = false;
     std::unique_ptr<ui::App> app;
 
     // Seams that record what the window shows and asks for.
@@ -153,7 +158,7 @@ protected:
     }
 
     void open_window(ui::AppSeams seams) {
-        app = std::make_unique<ui::App>(std::move(seams));
+        app = std::make_unique<ui::App>(std::move(seams), keep_settings ? ui::user_settings() : nullptr);
         app->show();
         app->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(app.get()));
@@ -203,6 +208,19 @@ protected:
         run_behaviour = [](const RunContext& run) { return fake_engine(run); };
         answers = {answer};
         click(names::run_button);
+    }
+
+    // The second printer refuses the login; what its browser showed comes with its outcome.
+    void second_printer_refuses() {
+        run_behaviour = [](const RunContext& run) {
+            automation::RunReport report =
+                fake_engine(run, {.login = [](std::size_t p) {
+                                if (p == 1) throw std::runtime_error("로그인하지 못했습니다");
+                            }});
+            report.printers[1].diagnostic = automation::Diagnostic{.printer = run.request.printers[1],
+                                                                   .failure = "로그인하지 못했습니다"};
+            return report;
+        };
     }
 
     // Lets the event loop run until `done` holds, for at most five seconds.

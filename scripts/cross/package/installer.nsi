@@ -1,6 +1,7 @@
 ; The per-user installer: into %LOCALAPPDATA%\Programs\scan-addressbook, without administrator
-; rights, with a Start-menu shortcut and an uninstaller registered for the user. `/S` installs and
-; uninstalls silently. Built by scripts/cross/package.sh, which passes:
+; rights, with a Start-menu shortcut and an uninstaller registered for the user, which also
+; removes the program's settings of that user. `/S` installs and uninstalls silently. Built by
+; scripts/cross/package.sh, which passes:
 ;   VERSION   the program's version (x.y.z)
 ;   LISTS     a folder with install.nsh and uninstall.nsh (exactly the stage's files and folders)
 ;             and installed-files.txt (the same, for the next version's installer)
@@ -188,6 +189,9 @@ Section
 SectionEnd
 
 ; Only what was installed goes: a folder chosen by mistake (Documents, say) keeps everything else.
+; What the program kept for this user goes too: the window's choices (the registry key of
+; src/ui/window_settings.h) and the folder of the user's configuration with the confirmed
+; certificates of HTTPS printers.
 Section "Uninstall"
   !include "${LISTS}/uninstall.nsh"
   Delete "$INSTDIR\${INSTALLED_FILES}"
@@ -195,4 +199,6 @@ Section "Uninstall"
   RMDir "$INSTDIR"
   Delete "$SMPROGRAMS\${APP_NAME}.lnk"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  DeleteRegKey HKCU "Software\${APP_ID}"
+  RMDir /r "$APPDATA\${APP_ID}"
 SectionEnd
