@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <system_error>
@@ -33,7 +34,9 @@ bool write_all(int fd, std::string_view bytes) {
 mode_t current_umask() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("Umask:")) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+        char* end = nullptr;
+        const unsigned long mask = line.starts_with("Umask:") ? std::strtoul(line.c_str() + 6, &end, 8) : 0;
+        if (end && end != line.c_str() + 6 && mask <= 0777) return static_cast<mode_t>(mask);
     }
     const mode_t mask = umask(022);
     umask(mask);
