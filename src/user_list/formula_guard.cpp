@@ -25,7 +25,9 @@ bool starts_like_formula(std::string_view field) {
 }
 
 std::string with_formula_guard(std::string_view field) {
-    return (needs_formula_guard(field) ? "'" : "") + std::string(field);
+    std::string guarded(needs_formula_guard(field) ? "'" : "");
+    guarded += field;
+    return guarded;
 }
 
 std::string without_formula_guard(std::string_view field) {

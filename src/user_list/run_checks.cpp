@@ -38,9 +38,11 @@ std::vector<InvisibleCharacter> invisible_in_emails(const common::UserList& user
 std::string invisible_in_emails_text(const std::vector<InvisibleCharacter>& found,
                                      const std::vector<std::size_t>& row_numbers) {
     std::string text;
-    for (std::size_t f = 0; f < found.size() && f < rows_listed; ++f)
-        text += (f ? "\n" : "") + std::to_string(row_of(found[f].index, row_numbers)) +
-                "행: 이메일에 보이지 않는 문자(" + common::code_point_text(found[f].code) + ")가 있습니다";
+    for (std::size_t f = 0; f < found.size() && f < rows_listed; ++f) {
+        if (f) text += '\n';
+        text += std::to_string(row_of(found[f].index, row_numbers));
+        text += "행: 이메일에 보이지 않는 문자(" + common::code_point_text(found[f].code) + ")가 있습니다";
+    }
     if (found.size() > rows_listed) text += "\n외 " + std::to_string(found.size() - rows_listed) + "행";
     return text;
 }
