@@ -7,6 +7,7 @@
 #include "common/secrets.h"
 #include "common/text.h"
 #include "platform/console_input.h"
+#include "platform/replace_file.h"
 #include "platform/same_file.h"
 #include "user_list/csv_file.h"
 #include "user_list/entry_warnings.h"
@@ -59,6 +60,14 @@ std::optional<std::string> overwrite_problem(const RunOptions& options) {
         return "--report와 --receipt가 같은 파일입니다: " + *options.receipt +
                "\n서로 다른 파일 이름을 주세요.";
     return std::nullopt;
+}
+
+// A result file is never written where a link stands (platform::replace_file): said before the run.
+std::optional<std::string> link_problem(const std::optional<std::string>& file, const char* flag) {
+    std::error_code error;
+    if (!file || !std::filesystem::is_symlink(common::utf8_to_path(*file), error)) return std::nullopt;
+    return std::string(flag) + " 파일을 쓸 수 없습니다: " + *file + "\n" +
+           std::string(platform::link_refused);
 }
 
 // What a check leaves out: it sends no list and writes no result.
@@ -121,10 +130,13 @@ std::variant<CheckedRequest, std::string> check_request(const RunOptions& option
     if (auto problem = diagnostics_problem(options.diagnostics)) return *problem;
     if (options.check) return checked_check(options);
     if (!options.csv) return "등록할 명단을 --csv FILE로 주세요.";
-    for (const auto& [file, flag] :
-         {std::pair{options.report, "--report"}, std::pair{options.receipt, "--receipt"}})
+    const std::pair<const std::optional<std::string>&, const char*> results[] = {
+        {options.report, "--report"}, {options.receipt, "--receipt"}};
+    for (const auto& [file, flag] : results)
         if (auto problem = folder_problem(file, flag)) return *problem;
     if (auto problem = overwrite_problem(options)) return *problem;
+    for (const auto& [file, flag] : results)
+        if (auto problem = link_problem(file, flag)) return *problem;
 
     user_list::CsvRead read = user_list::read_people_csv(common::utf8_to_path(*options.csv));
     if (!read.problem.empty())

@@ -33,7 +33,7 @@ namespace cli {
 namespace {
 
 void say(std::FILE* to, const std::string& raw) {
-    const std::string text = common::outside_text(raw, common::LineBreaks::keep);
+    const std::string text = common::shown_text(raw, common::LineBreaks::keep);
     std::fputs(text.c_str(), to);
     if (!text.empty() && text.back() != '\n') std::fputc('\n', to);
     std::fflush(to);

@@ -10,27 +10,24 @@ namespace {
 
 constexpr std::string_view replacement = "\xEF\xBF\xBD";  // U+FFFD
 
-bool is_bidi_control(char32_t c) {
-    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
-           (c >= 0x2066 && c <= 0x2069);
-}
+bool is_control(char32_t c) { return c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F); }
 
-// A line or paragraph break to a text view, though no control character.
-bool is_unicode_break(char32_t c) { return c == 0x2028 || c == 0x2029; }
-
+// One escape form a character: each says how many hex digits follow, so none runs into the next.
 std::string escape(char32_t c) {
     char text[16];
     if (c < 0x80) {
         std::snprintf(text, sizeof text, "\\x%02X", static_cast<unsigned>(c));
-    } else {
+    } else if (c <= 0xFFFF) {
         std::snprintf(text, sizeof text, "\\u%04X", static_cast<unsigned>(c));
+    } else {
+        std::snprintf(text, sizeof text, "\\U%08X", static_cast<unsigned>(c));
     }
     return text;
 }
 
-}  // namespace
+enum class Backslash { escape, keep };
 
-std::string outside_text(std::string_view text, LineBreaks breaks) {
+std::string filtered(std::string_view text, LineBreaks breaks, Backslash backslash) {
     std::string out;
     out.reserve(text.size());
     while (!text.empty()) {
@@ -41,9 +38,9 @@ std::string outside_text(std::string_view text, LineBreaks breaks) {
             continue;
         }
         const char32_t c = d.code;
-        const bool control = c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F);
-        if ((control && !(c == '\n' && breaks == LineBreaks::keep)) || is_bidi_control(c) ||
-            is_unicode_break(c)) {
+        if (c == '\\' && backslash == Backslash::escape) {
+            out += "\\\\";
+        } else if ((is_control(c) && !(c == '\n' && breaks == LineBreaks::keep)) || is_invisible(c)) {
             out += escape(c);
         } else {
             out.append(text.substr(0, d.length));
@@ -51,6 +48,16 @@ std::string outside_text(std::string_view text, LineBreaks breaks) {
         text.remove_prefix(d.length);
     }
     return out;
+}
+
+}  // namespace
+
+std::string outside_text(std::string_view text, LineBreaks breaks) {
+    return filtered(text, breaks, Backslash::escape);
+}
+
+std::string shown_text(std::string_view text, LineBreaks breaks) {
+    return filtered(text, breaks, Backslash::keep);
 }
 
 }  // namespace common

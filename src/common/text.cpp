@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <utility>
 
 namespace common {
 
@@ -33,7 +35,62 @@ std::size_t trailing_space(std::string_view s) {
     return 0;
 }
 
+// The format characters (Unicode 15.1, general category Cf), as ranges.
+constexpr std::pair<char32_t, char32_t> format_characters[] = {
+    {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
+    {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x202A, 0x202E},
+    {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+    {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+    {0xE0020, 0xE007F},
+};
+
+bool is_unusual_space(char32_t c) {
+    return c == 0x00A0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 ||
+           c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+bool is_hangul_filler(char32_t c) { return c == 0x115F || c == 0x1160 || c == 0x3164 || c == 0xFFA0; }
+
 }  // namespace
+
+bool is_invisible(char32_t c) {
+    if (c < 0xA0) return false;
+    const bool format = std::any_of(std::begin(format_characters), std::end(format_characters),
+                                    [c](const auto& range) { return c >= range.first && c <= range.second; });
+    return format || is_unusual_space(c) || is_hangul_filler(c);
+}
+
+std::optional<char32_t> first_invisible(std::string_view text) {
+    while (!text.empty()) {
+        const Utf8Sequence d = decode_utf8(text);
+        if (d.length != 0 && is_invisible(d.code)) return d.code;
+        text.remove_prefix(d.length == 0 ? 1 : d.length);
+    }
+    return std::nullopt;
+}
+
+std::size_t remove_invisible(std::string& text) {
+    std::string kept;
+    std::size_t removed = 0;
+    for (std::string_view rest = text; !rest.empty();) {
+        const Utf8Sequence d = decode_utf8(rest);
+        const std::size_t length = d.length == 0 ? 1 : d.length;
+        if (d.length != 0 && is_invisible(d.code)) {
+            ++removed;
+        } else {
+            kept.append(rest.substr(0, length));
+        }
+        rest.remove_prefix(length);
+    }
+    text = std::move(kept);
+    return removed;
+}
+
+std::string code_point_text(char32_t c) {
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+    return text;
+}
 
 std::string trim(std::string_view text) {
     while (std::size_t n = leading_space(text)) text.remove_prefix(n);

@@ -9,11 +9,26 @@
 
 namespace common {
 
+namespace {
+
+// `prefix` before each line of `msg`.
+std::string before_each_line(const std::string& prefix, const std::string& msg) {
+    std::string lines = prefix;
+    for (char c : msg) {
+        lines += c;
+        if (c == '\n') lines += prefix;
+    }
+    return lines;
+}
+
+}  // namespace
+
 std::string format_log_line(const std::string& msg) {
     const std::tm tm = local_time(std::chrono::system_clock::now());
     char stamp[16];
     std::snprintf(stamp, sizeof stamp, "[%02d:%02d:%02d] ", tm.tm_hour, tm.tm_min, tm.tm_sec);
-    return stamp + msg;
+    // Each line its stamp: a reader of "[HH:MM:SS] msg" lines never meets a bare one.
+    return before_each_line(stamp, msg);
 }
 
 UILogger::UILogger(Pane t) : t_(std::move(t)) {}
@@ -21,9 +36,11 @@ UILogger::UILogger(Pane t) : t_(std::move(t)) {}
 UILogger::UILogger(UILogger& upstream, std::string tag) : upstream_(&upstream), tag_(std::move(tag)) {}
 
 void UILogger::log(const std::string& msg) {
-    // The last guard before a terminal: whatever outside text a message carries unfiltered.
-    const std::string shown = outside_text(msg, LineBreaks::keep);
-    const std::string line = format_log_line(tag_.empty() ? shown : "[" + tag_ + "] " + shown);
+    // The last guard before a terminal: whatever outside text a message carries unfiltered shows
+    // no control or invisible character; what was filtered where it came in passes unchanged.
+    const std::string shown = shown_text(msg, LineBreaks::keep);
+    const std::string line =
+        format_log_line(tag_.empty() ? shown : before_each_line("[" + tag_ + "] ", shown));
     if (upstream_) {
         {
             std::lock_guard lock(written_->mutex);

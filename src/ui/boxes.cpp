@@ -13,7 +13,7 @@ namespace {
 
 // A box's words come from runs and printers: shown as the characters they are, never as markup.
 QString shown(const std::string& text) {
-    return QString::fromStdString(common::outside_text(text, common::LineBreaks::keep));
+    return QString::fromStdString(common::shown_text(text, common::LineBreaks::keep));
 }
 
 void show_box(QWidget* parent, QMessageBox::Icon icon, const std::string& title, const std::string& text) {

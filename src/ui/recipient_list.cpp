@@ -126,6 +126,19 @@ RecipientList::Collected RecipientList::collect_rows() const {
     return collected;
 }
 
+std::size_t RecipientList::remove_invisible_from_emails(const std::vector<std::size_t>& rows) {
+    std::size_t removed = 0;
+    for (std::size_t row : rows) {
+        if (row >= rows_.size()) continue;
+        std::string email = rows_[row].email_var->text().toStdString();
+        if (const std::size_t n = common::remove_invisible(email)) {
+            removed += n;
+            rows_[row].email_var->setText(QString::fromStdString(email));
+        }
+    }
+    return removed;
+}
+
 void RecipientList::commit_text_input() {
     for (const RecipientRow& row : rows_) {
         row.name_var->commit_preedit();
@@ -151,7 +164,7 @@ void RecipientList::paste_people(const QWidget* row_frame, const QString& text) 
     const auto row = std::find_if(rows_.begin(), rows_.end(),
                                   [row_frame](const RecipientRow& r) { return r.row_frame == row_frame; });
     if (row == rows_.end()) return;
-    const common::UserList people = user_list::parse_people(text.toStdString());
+    const common::UserList people = user_list::parse_people(text.toStdString(), user_list::TextSource::paste);
     fill_rows_from(static_cast<std::size_t>(row - rows_.begin()), people);
     log_.log("붙여넣기: " + std::to_string(people.size()) + "명");
 }

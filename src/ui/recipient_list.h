@@ -52,6 +52,9 @@ public:
     };
     Collected collect_rows() const;
     common::UserList collect_users() const { return collect_rows().users; }
+    // Removes the invisible characters (common::is_invisible) from the e-mail cells of `rows`
+    // (indexes in rows()); how many it removed.
+    std::size_t remove_invisible_from_emails(const std::vector<std::size_t>& rows);
     // Moves syllables still being composed into the rows' text (see App::commit_text_input).
     void commit_text_input();
     // The files import_csv read: inputs, never to be written over.

@@ -15,7 +15,7 @@ namespace {
 using automation::EntryResult;
 
 QString qs(const std::string& utf8) {
-    return QString::fromStdString(common::outside_text(utf8, common::LineBreaks::keep));
+    return QString::fromStdString(common::shown_text(utf8, common::LineBreaks::keep));
 }
 
 bool is_registered(const PrinterMark& mark) {

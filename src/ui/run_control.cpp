@@ -251,7 +251,12 @@ void RunControl::on_run() {
     for (std::size_t row : in.rows) row_numbers.push_back(row + 1);
     if (const auto problem = user_list::input_problem(in.request.printers, in.request.admin_id,
                                                       in.request.users, row_numbers)) {
-        w_.boxes.error("오류", *problem);
+        const auto invisible = user_list::invisible_in_emails(in.request.users);
+        if (!invisible.empty() && *problem == user_list::invisible_in_emails_text(invisible, row_numbers)) {
+            offer_to_remove_invisible(in, *problem, w_.list, w_.boxes, w_.log);
+        } else {
+            w_.boxes.error("오류", *problem);
+        }
         return;
     }
     if (!choose_rows_to_send(in, w_.list, w_.boxes) || !accept_duplicate_emails(in, w_.boxes) ||

@@ -24,6 +24,20 @@ user_list::SentEntries sent_entries_of(const RunInput& in) {
 
 }  // namespace
 
+void offer_to_remove_invisible(const RunInput& in, const std::string& refusal, RecipientList& list,
+                               const Boxes& boxes, common::UILogger& log) {
+    const std::string remove = "보이지 않는 문자 지우기";
+    if (boxes.ask("오류", refusal, {remove, "닫기"}, remove) != remove) return;
+    std::vector<std::size_t> rows;
+    for (const user_list::InvisibleCharacter& found : user_list::invisible_in_emails(in.request.users))
+        rows.push_back(in.rows[found.index]);
+    const std::size_t removed = list.remove_invisible_from_emails(rows);
+    const std::string text = "이메일 " + std::to_string(rows.size()) + "칸에서 보이지 않는 문자 " +
+                             std::to_string(removed) + "개를 지웠습니다.";
+    log.log(text);
+    boxes.info(remove, text + "\n확인한 뒤 다시 실행하세요.");
+}
+
 bool choose_rows_to_send(RunInput& in, const RecipientList& list, const Boxes& boxes) {
     const std::vector<RecipientRow>& rows = list.rows();
     const std::size_t printers = in.request.printers.size();

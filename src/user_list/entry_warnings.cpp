@@ -1,6 +1,7 @@
 #include "user_list/entry_warnings.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "common/text.h"
 
@@ -33,7 +34,10 @@ std::vector<EntryWarning> entry_warnings(const common::UserList& users) {
     for (std::size_t i = 0; i < users.size(); ++i) {
         const std::string name = common::trim(users[i].name);
         const std::string email = common::trim(users[i].email);
-        if (const std::size_t len = common::code_points(name); len > printer_name_length) {
+        if (const std::optional<char32_t> c = common::first_invisible(name)) {
+            warnings.push_back(
+                {i, "이름에 보이지 않는 문자(" + common::code_point_text(*c) + ")가 있습니다"});
+        } else if (const std::size_t len = common::code_points(name); len > printer_name_length) {
             warnings.push_back({i, "이름이 20자를 넘습니다(" + std::to_string(len) + "자)"});
         } else if (const std::size_t elen = common::code_points(email); elen > printer_email_length) {
             warnings.push_back({i, "이메일이 128자를 넘습니다(" + std::to_string(elen) + "자)"});

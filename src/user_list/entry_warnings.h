@@ -15,8 +15,8 @@ inline constexpr std::size_t printer_email_length = 128;
 // An entry that passes the run's rules and may still be refused or cut by the printer.
 struct EntryWarning {
     std::size_t index;  // into the list
-    std::string reason;  // "이름이 20자를 넘습니다({len}자)", "이메일이 128자를 넘습니다({len}자)",
-                         // "이메일 형식이 이상합니다"
+    std::string reason;  // "이름에 보이지 않는 문자(U+200B)가 있습니다", "이름이 20자를 넘습니다({len}자)",
+                         // "이메일이 128자를 넘습니다({len}자)", "이메일 형식이 이상합니다"
 };
 
 // Every such entry, in order, each with its first reason. Names and e-mails are trimmed first, as

@@ -15,22 +15,66 @@ namespace {
 
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
-// The separator of a whole text, decided once from its first line that holds anything (a
-// quoted line break inside it goes on to the next): a tab when it has one, else its first comma
-// or semicolon outside quotes; '\0' when it has none (one column).
+// The separators a line holds outside quotes, up to its end (a quoted line break goes on to the
+// next line).
+struct LineSeparators {
+    bool tab = false;
+    bool comma = false;
+    bool semicolon = false;
+    char first = '\0';       // its first comma or semicolon
+    std::size_t length = 0;  // up to its line break
+
+    bool holds(char separator) const {
+        return (separator == '\t' && tab) || (separator == ',' && comma) || (separator == ';' && semicolon);
+    }
+    // A tab when it has one, else its first comma or semicolon; '\0' when it has none.
+    char own() const { return tab ? '\t' : first; }
+};
+
+LineSeparators separators_in(std::string_view text) {
+    LineSeparators found;
+    bool quoted = false;
+    for (; found.length < text.size(); ++found.length) {
+        const char c = text[found.length];
+        if (c == '"') quoted = !quoted;
+        if (quoted) continue;
+        if (c == '\r' || c == '\n') break;
+        found.tab = found.tab || c == '\t';
+        found.comma = found.comma || c == ',';
+        found.semicolon = found.semicolon || c == ';';
+        if (found.first == '\0' && (c == ',' || c == ';')) found.first = c;
+    }
+    return found;
+}
+
+// The text after the line that starts it.
+std::string_view after_line(std::string_view text, const LineSeparators& line) {
+    text.remove_prefix(line.length);
+    return text.substr(text.starts_with("\r\n") ? 2 : std::min<std::size_t>(text.size(), 1));
+}
+
+// A comma or a semicolon, whichever more of the lines of `rest` hold; `otherwise` when as many.
+char used_by_more_lines(std::string_view rest, char otherwise) {
+    long more_commas = 0;
+    while (!rest.empty()) {
+        const LineSeparators line = separators_in(rest);
+        more_commas += (line.comma ? 1 : 0) - (line.semicolon ? 1 : 0);
+        rest = after_line(rest, line);
+    }
+    return more_commas > 0 ? ',' : more_commas < 0 ? ';' : otherwise;
+}
+
+// The separator of a whole text, decided once from its first line that holds anything: a tab
+// when it has one, else its comma or semicolon; when it holds both (a comma in a name of a
+// semicolon file), the one more of the other lines hold, and the first when as many; '\0' when it
+// has none (one column).
 char separator_of(std::string_view text) {
     for (std::size_t end;
          !text.empty() && common::trim(text.substr(0, end = text.find_first_of("\r\n"))).empty();)
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    bool quoted = false;
-    char found = '\0';
-    for (char c : text) {
-        if (c == '"') quoted = !quoted;
-        if (!quoted && (c == '\r' || c == '\n')) break;
-        if (c == '\t') return '\t';
-        if (!quoted && found == '\0' && (c == ',' || c == ';')) found = c;
-    }
-    return found;
+    const LineSeparators first = separators_in(text);
+    if (first.tab || !(first.comma && first.semicolon)) return first.own();
+    return used_by_more_lines(after_line(text, first), first.first);
 }
 
 // A line break at the start of `text`: CRLF, LF or CR; its length, or 0.
@@ -45,12 +89,20 @@ std::size_t line_break_at(std::string_view text) {
 // what follows the closing quote up to the separator is kept. Fields are trimmed.
 class Records {
 public:
-    explicit Records(std::string_view text) : rest_(text), separator_(separator_of(text)) {}
+    Records(std::string_view text, TextSource source)
+        : rest_(text), separator_(separator_of(text)), source_(source) {}
 
     // The next record, or false at the end of the text.
     bool next(std::vector<std::string>& fields) {
         if (rest_.empty()) return false;
         fields.clear();
+        here_ = separator_;
+        if (source_ == TextSource::paste) {
+            // Rows pasted together from several places: a line without the paste's separator is
+            // split by the one it has.
+            const LineSeparators line = separators_in(rest_);
+            if (!line.holds(separator_) && line.own() != '\0') here_ = line.own();
+        }
         for (;;) {
             fields.push_back(common::trim(take_field()));
             if (rest_.empty()) return true;
@@ -86,7 +138,7 @@ private:
             }
         }
         std::size_t end = 0;
-        while (end < rest_.size() && rest_[end] != separator_ && !line_break_at(rest_.substr(end))) ++end;
+        while (end < rest_.size() && rest_[end] != here_ && !line_break_at(rest_.substr(end))) ++end;
         field += rest_.substr(0, end);
         rest_.remove_prefix(end);
         return field;
@@ -94,6 +146,8 @@ private:
 
     std::string_view rest_;
     const char separator_;
+    const TextSource source_;
+    char here_ = '\0';  // the separator of the record being read
 };
 
 std::string ascii_lower(std::string text) {
@@ -132,12 +186,12 @@ std::string field_at(const std::vector<std::string>& fields, std::size_t i) {
 
 }  // namespace
 
-common::UserList parse_people(std::string_view text) {
+common::UserList parse_people(std::string_view text, TextSource source) {
     if (text.starts_with(byte_order_mark)) text.remove_prefix(byte_order_mark.size());
     common::UserList people;
     Columns columns;
     bool first = true;
-    Records records(text);
+    Records records(text, source);
     for (std::vector<std::string> fields; records.next(fields);) {
         // The first record is read whole: a header may name its columns anywhere.
         if (first) {

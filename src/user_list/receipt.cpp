@@ -29,10 +29,12 @@ std::string one_line(const std::string& text) {
     return out;
 }
 
-// Shown as text wherever it is opened: no control character for a terminal, no formula for a
-// spreadsheet; quoted when it holds a separator or a quote.
+// Shown as text wherever it is opened: no control or invisible character for a terminal, no
+// formula for a spreadsheet; quoted when it holds a separator or a quote. A "\" stays one: the
+// printer's words in a message were filtered where they came in, and a name read back from the
+// receipt is the name as it was.
 std::string field(const std::string& text) {
-    const std::string value = with_formula_guard(common::outside_text(one_line(text)));
+    const std::string value = with_formula_guard(common::shown_text(one_line(text)));
     if (value.find_first_of(",;\"") == std::string::npos) return value;
     std::string out = "\"";
     for (char c : value) {

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "common/outside_text.h"
+#include "common/text.h"
 #include "user_list/email_key.h"
 
 namespace user_list {
@@ -18,7 +19,33 @@ bool has_stray_characters(const std::string& email) {
     return local.find_first_of(",()\"") != std::string::npos;
 }
 
+constexpr std::size_t rows_listed = 10;
+
+std::size_t row_of(std::size_t index, const std::vector<std::size_t>& row_numbers) {
+    return index < row_numbers.size() ? row_numbers[index] : index + 1;
+}
+
 }  // namespace
+
+std::vector<InvisibleCharacter> invisible_in_emails(const common::UserList& users) {
+    std::vector<InvisibleCharacter> found;
+    for (std::size_t i = 0; i < users.size(); ++i)
+        if (const std::optional<char32_t> c = common::first_invisible(users[i].email))
+            found.push_back({i, *c});
+    return found;
+}
+
+std::string invisible_in_emails_text(const std::vector<InvisibleCharacter>& found,
+                                     const std::vector<std::size_t>& row_numbers) {
+    std::string text;
+    for (std::size_t f = 0; f < found.size() && f < rows_listed; ++f) {
+        if (f) text += '\n';
+        text += std::to_string(row_of(found[f].index, row_numbers));
+        text += "행: 이메일에 보이지 않는 문자(" + common::code_point_text(found[f].code) + ")가 있습니다";
+    }
+    if (found.size() > rows_listed) text += "\n외 " + std::to_string(found.size() - rows_listed) + "행";
+    return text;
+}
 
 std::optional<std::string> check_problem(const std::vector<std::string>& printers,
                                          const std::string& admin_id) {
@@ -39,11 +66,12 @@ std::optional<std::string> input_problem(const std::vector<std::string>& printer
         const std::string shown = common::outside_text(user.email);
         if (user.name.empty()) return "이름이 비어있는 항목이 있습니다.";
         if (user.email.find('@') == std::string::npos) return "이메일이 이상합니다: " + shown;
-        if (has_stray_characters(user.email)) {
-            const std::size_t row = i < row_numbers.size() ? row_numbers[i] : i + 1;
-            return "이메일이 이상합니다: " + shown + " (" + std::to_string(row) +
+        // Every such row at once: the window offers to mend them all.
+        if (common::first_invisible(user.email))
+            return invisible_in_emails_text(invisible_in_emails(users), row_numbers);
+        if (has_stray_characters(user.email))
+            return "이메일이 이상합니다: " + shown + " (" + std::to_string(row_of(i, row_numbers)) +
                    "행: @ 앞에 쉼표, 괄호, 따옴표가 있습니다)";
-        }
     }
     return std::nullopt;
 }

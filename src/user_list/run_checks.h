@@ -16,12 +16,28 @@ std::optional<std::string> check_problem(const std::vector<std::string>& printer
 
 // The first rule the input of a run breaks, as the error box says it: a printer chosen (every
 // address non-empty), an administrator ID, at least one person, then for each person in turn a
-// name and an e-mail holding "@" and, before it, no comma, parenthesis or quote outside a quoted
-// local part (that one names its row: row_numbers[i], or i + 1 when not given). The texts are
-// trimmed already; the password is never checked.
+// name and an e-mail holding "@", no invisible character (then the text is
+// invisible_in_emails_text of every such e-mail) and, before the "@", no comma, parenthesis or
+// quote outside a quoted local part (that one names its row: row_numbers[i], or i + 1 when not
+// given). The texts are trimmed already; the password is never checked.
 std::optional<std::string> input_problem(const std::vector<std::string>& printers,
                                          const std::string& admin_id, const common::UserList& users,
                                          const std::vector<std::size_t>& row_numbers = {});
+
+// An e-mail address holding a character that shows nothing (common::is_invisible): the printer
+// would store it as it is, and scans to it would go nowhere while it looks like a clean address.
+struct InvisibleCharacter {
+    std::size_t index;  // into the list
+    char32_t code;      // the first such character of its e-mail
+};
+
+// Every such e-mail, in order.
+std::vector<InvisibleCharacter> invisible_in_emails(const common::UserList& users);
+
+// One line "{n}행: 이메일에 보이지 않는 문자(U+200B)가 있습니다" per e-mail, at most 10 of them and
+// then "외 {k}행", joined by "\n"; the row is row_numbers[index], or index + 1 when not given.
+std::string invisible_in_emails_text(const std::vector<InvisibleCharacter>& found,
+                                     const std::vector<std::size_t>& row_numbers);
 
 // An e-mail address that more than one person has, as email_key (user_list/email_key.h) compares them.
 struct DuplicateEmail {

@@ -10,6 +10,7 @@
 
 #include "automation/run_engine.h"
 #include "run_fixture.h"
+#include "support/log_message.h"
 #include "support/named_case.h"
 
 namespace {
@@ -148,7 +149,8 @@ TEST(AtOnceOneFailing, TheOthersFinishAndItsLineSaysWhose) {
     EXPECT_EQ(report.printers[2].result, PrinterResult::completed);
     EXPECT_EQ(printers.all[0]->state().entries.size(), 2u);
     EXPECT_EQ(printers.all[2]->state().entries.size(), 2u);
-    EXPECT_TRUE(log.has("[" + addresses[1] + "] ❌ 오류: " + report.printers[1].failure)) << log.joined();
+    EXPECT_TRUE(log.has(test_support::of_printer(addresses[1], "❌ 오류: " + report.printers[1].failure)))
+        << log.joined();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "cli_fixture.h"
 #include "cli_process.h"
+#include "support/log_message.h"
 #include "support/processes.h"
 
 namespace {
@@ -22,33 +23,15 @@ const std::string people_csv =
     "long@example.com\n";
 const std::vector<std::string> names{"홍길동", "김철수", "가나다라마바사아자차카타파하가나다라마바사"};
 
-// Every line is a log line but those that continue a failure's message of several lines (what the
-// printer's screen said): with the log line before them they make the failure's line, whose text
-// is one of `failures`.
-void expect_log_lines_only(const std::string& out, const std::vector<std::string>& failures) {
+// Every line is a log line, each line of a message of several (a failure with the printer's
+// screen under it) included: a script that reads "[HH:MM:SS] msg" lines meets no other.
+void expect_log_lines_only(const std::string& out) {
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(out.back(), '\n');
-    // While printers run at once, a printer's lines carry its address after the time.
-    const std::regex log_line(R"(\[\d\d:\d\d:\d\d\] (?:\[[^\]]+\] )?(.+))");
-    std::vector<std::string> messages;  // each log line's message with the lines that continue it
+    const std::regex log_line(R"(\[\d\d:\d\d:\d\d\] .*)");
     std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) {
-        std::smatch match;
-        if (std::regex_match(line, match, log_line)) {
-            messages.push_back(match[1].str());
-        } else if (messages.empty()) {
-            ADD_FAILURE() << "the first line is no log line: " << line;
-        } else {
-            messages.back() += "\n" + line;
-        }
-    }
-    for (const std::string& message : messages) {
-        if (message.find('\n') == std::string::npos) continue;
-        const bool a_failure = std::any_of(failures.begin(), failures.end(), [&](const std::string& failure) {
-            return message == "❌ 타임아웃: " + failure || message == "❌ 오류: " + failure;
-        });
-        EXPECT_TRUE(a_failure) << "lines that are no log lines:\n" << message;
-    }
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_TRUE(std::regex_match(line, log_line)) << "no log line: " << line << "\nin:\n" << out;
 }
 
 void expect_no_secret(const std::string& text, const std::string& where) {
@@ -102,9 +85,12 @@ TEST(Runs, TwoPrintersOneFailingThenOnlyWhatIsMissing) {
     EXPECT_EQ(on_failing["outcome"], "failed");
     const std::string failure = on_failing["failure"];
     EXPECT_FALSE(failure.empty());
-    expect_log_lines_only(first.out, {failure});
+    expect_log_lines_only(first.out);
     // The error page leaves the wizard without its next field: a time-out, whose text names the page.
-    EXPECT_NE(first.out.find("] ❌ 타임아웃: " + failure + "\n"), std::string::npos) << first.out;
+    EXPECT_NE(test_support::log_message(first.out).find(
+                  test_support::of_printer(failing.address(), "❌ 타임아웃: " + failure) + "\n"),
+              std::string::npos)
+        << first.out;
     EXPECT_NE(first.err.find(failing.address() + ": 실패 — " + failure + "\n"), std::string::npos)
         << first.err;
     EXPECT_EQ(on_failing["entries"][0]["result"], "registered");
@@ -125,7 +111,7 @@ TEST(Runs, TwoPrintersOneFailingThenOnlyWhatIsMissing) {
     const auto again = run_cli({.args = again_args, .input = secret_pw + "\n"});
 
     EXPECT_EQ(again.exit_code, 0) << again.err;
-    expect_log_lines_only(again.out, {});
+    expect_log_lines_only(again.out);
     EXPECT_EQ(static_cast<int>(good.state().requests.size()), good_requests);
     EXPECT_EQ(stored_names(good), names);
     EXPECT_EQ(stored_names(failing), names);
@@ -220,7 +206,9 @@ TEST(Runs, ThePrintersWordsCannotSteerTheTerminal) {
     EXPECT_NE(run.err.find("올바르지 않습니다. \\x1B[2J\\x1B]0;pwned\\x07 \\u202Etxt.exe \\u2066x\\u2069"),
               std::string::npos)
         << run.err;
-    expect_log_lines_only(run.out, {read_json(folder.file("r.json"))["printers"][0]["failure"]});
+    expect_log_lines_only(run.out);
+    const std::string failure = read_json(folder.file("r.json"))["printers"][0]["failure"];
+    EXPECT_NE(test_support::log_message(run.out).find(failure), std::string::npos) << run.out;
 }
 
 // A check on two printers, one refusing the login: nothing is sent anywhere, each printer has its

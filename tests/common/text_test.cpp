@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 namespace {
 
 TEST(Trim, RemovesAsciiAndUnicodeSpaceAtBothEndsOnly) {
@@ -17,6 +20,34 @@ TEST(Trim, RemovesAsciiAndUnicodeSpaceAtBothEndsOnly) {
         {"\xEC\x95\x88", "\xEC\x95\x88"},    // a syllable whose bytes are no space
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(common::trim(in), out) << in;
+}
+
+// What a mended cell loses, and what the refusal names.
+TEST(Invisible, FoundNamedAndRemoved) {
+    struct Case {
+        std::string text;
+        std::optional<char32_t> first;
+        std::string without;
+    };
+    const Case cases[] = {
+        {"hong@example.com", std::nullopt, "hong@example.com"},
+        {"김철수@회사.kr", std::nullopt, "김철수@회사.kr"},
+        {"hong​@ex ample.com", 0x200B, "hong@example.com"},
+        {"﻿aㅤb⁠", 0xFEFF, "ab"},
+        {"aÿ­b", 0x00AD,
+         "aÿ"
+         "b"},  // bytes that are no UTF-8 stay as they are
+        {"x󠁁", 0xE0041, "x"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(common::first_invisible(c.text), c.first) << c.text;
+        std::string mended = c.text;
+        common::remove_invisible(mended);
+        EXPECT_EQ(mended, c.without) << c.text;
+    }
+    EXPECT_EQ(common::code_point_text(0x200B), "U+200B");
+    EXPECT_EQ(common::code_point_text(0xA0), "U+00A0");
+    EXPECT_EQ(common::code_point_text(0xE0041), "U+E0041");
 }
 
 }  // namespace

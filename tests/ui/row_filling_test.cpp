@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "support/invisible_characters.h"
 #include "support/named_case.h"
 #include "window_fixture.h"
 
@@ -165,8 +166,88 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"", "kim@example.com"}},
                   "",
                   Paste::context_menu},
+        // Rows gathered from a spreadsheet and a mail: a line without the tab has its own separator.
+        PasteCase{"a_line_without_the_pastes_separator",
+                  one_empty,
+                  0,
+                  false,
+                  "홍길동\thong@example.com\n이영희, lee@example.org\n",
+                  {{"홍길동", "hong@example.com"}, {"이영희", "lee@example.org"}},
+                  "붙여넣기: 2명"},
         PasteCase{"only_a_header", one_empty, 0, false, "name\temail\n\n", one_empty, "붙여넣기: 0명"}),
     test_support::case_name);
+
+// ---- invisible characters ---------------------------------------------------------------------
+
+const std::string remove_invisible = "보이지 않는 문자 지우기";
+
+// A list copied from a web page: an address that holds what shows nothing is refused by its row,
+// and the box offers to take those characters out of the e-mail cells; the run waits for the user
+// to look again.
+class InvisiblePasteTest : public RowsTest,
+                           public testing::WithParamInterface<test_support::InvisibleCase> {};
+
+TEST_P(InvisiblePasteTest, IsRefusedAndCanBeTakenOut) {
+    const std::string& c = GetParam().character;
+    QGuiApplication::clipboard()->setText(
+        QString::fromStdString("홍길동\thong@example.com\n김영희\tyh" + c + ".kim@example.co.kr\n"));
+    paste_into(app->rows()[0].name_var, Paste::ctrl_v);
+    ASSERT_EQ(row_texts(*app)[1].second, "yh" + c + ".kim@example.co.kr");
+    answers = {remove_invisible};
+
+    click(names::run_button);
+
+    EXPECT_EQ(questions,
+              (std::vector<Question>{{"오류",
+                                      "2행: 이메일에 보이지 않는 문자(" + GetParam().code + ")가 있습니다",
+                                      {remove_invisible, "닫기"},
+                                      remove_invisible}}));
+    EXPECT_EQ(row_texts(*app), (Rows{{"홍길동", "hong@example.com"}, {"김영희", "yh.kim@example.co.kr"}}));
+    const std::string said = "이메일 1칸에서 보이지 않는 문자 1개를 지웠습니다.";
+    EXPECT_EQ(boxes, (std::vector<Box>{{"info", remove_invisible, said + "\n확인한 뒤 다시 실행하세요."}}));
+    EXPECT_EQ(log_messages().back(), said);
+    EXPECT_TRUE(requests.empty());
+
+    click(names::run_button);
+    EXPECT_EQ(requests.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, InvisiblePasteTest, testing::ValuesIn(test_support::invisible_cases),
+                         test_support::case_name);
+
+// Every row that holds some, all at once; "닫기" leaves them as they are.
+TEST_F(RowsTest, InvisibleCharactersOfSeveralRowsGoTogetherOrStay) {
+    const Rows rows{
+        {"a", "a\u200B@example.com"}, {"b\u200B", "b@example.com"}, {"c", "c\u00A0@example.com\u2060"}};
+    fill(rows);
+    const std::string refusal =
+        "1행: 이메일에 보이지 않는 문자(U+200B)가 있습니다\n3행: 이메일에 보이지 않는 문자(U+00A0)가 "
+        "있습니다";
+    answers = {"닫기", remove_invisible};
+
+    click(names::run_button);
+    EXPECT_EQ(row_texts(*app), rows);
+    EXPECT_TRUE(boxes.empty());
+
+    click(names::run_button);
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions[1].text, refusal);
+    // The name is not an address: it is asked about before the run, as other warnings are.
+    EXPECT_EQ(row_texts(*app),
+              (Rows{{"a", "a@example.com"}, {"b\u200B", "b@example.com"}, {"c", "c@example.com"}}));
+    EXPECT_EQ(boxes, (std::vector<Box>{
+                         {"info", remove_invisible,
+                          "이메일 2칸에서 보이지 않는 문자 3개를 지웠습니다.\n확인한 뒤 다시 실행하세요."}}));
+
+    answers = {"아니요"};
+    click(names::run_button);
+    ASSERT_EQ(questions.size(), 3u);
+    EXPECT_EQ(questions[2].text,
+              "다음 항목은 복합기에서 거부되거나 잘릴 수 있습니다:\n2행: 이름에 보이지 않는 문자(U+200B)가 "
+              "있습니다\n"
+              "그래도 실행할까요?");
+    EXPECT_TRUE(requests.empty());
+}
 
 TEST_F(WindowTest, PastingIntoARowStillBeingComposedKeepsTheSyllable) {
     ui::TextEntry* name = app->rows()[0].name_var;

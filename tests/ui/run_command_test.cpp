@@ -2,6 +2,8 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QRegularExpression>
+#include <algorithm>
 #include <stdexcept>
 
 #include "browser/errors.h"
@@ -68,6 +70,28 @@ INSTANTIATE_TEST_SUITE_P(
                               "이메일이 이상합니다: kim#example.com"},
                     CheckCase{"name_only", true, "admin", {{"Kim", ""}}, "이메일이 이상합니다: "}),
     test_support::case_name);
+
+// A failure with the printer's screen under it, logged from the run's thread: in the pane, as on
+// standard output, each of its lines has its stamp.
+TEST_F(WindowTest, EveryLineInThePaneHasItsStamp) {
+    run_behaviour = [](const RunContext& run) {
+        return fake_engine(run, {.login = [&](std::size_t) {
+                               run.log.log("❌ 오류: 저장 실패\n복합기 화면: 오류 화면\n다시 시도하세요");
+                           }});
+    };
+    fill_rows({{"Kim", "kim@example.com"}});
+
+    click(names::run_button);
+
+    const QRegularExpression stamp(QStringLiteral("^\\[\\d\\d:\\d\\d:\\d\\d\\] "));
+    for (const QString& line : log_lines()) EXPECT_TRUE(stamp.match(line).hasMatch()) << line.toStdString();
+    const std::vector<std::string> log = log_messages();
+    const auto failure = std::find(log.begin(), log.end(), "❌ 오류: 저장 실패");
+    ASSERT_NE(failure, log.end());
+    ASSERT_LT(failure + 2, log.end());
+    EXPECT_EQ(*(failure + 1), "복합기 화면: 오류 화면");
+    EXPECT_EQ(*(failure + 2), "다시 시도하세요");
+}
 
 // ---- the three outcomes -----------------------------------------------------------------------
 

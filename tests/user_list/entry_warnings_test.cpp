@@ -54,4 +54,16 @@ TEST(EntryWarnings, NameTheFirstReasonOfEachRowByItsLength) {
               "8행: 이메일이 128자를 넘습니다(129자)\n9행: 이메일 형식이 이상합니다");
 }
 
+// A name that holds what shows nothing is sent only when the user says so, as any other warning.
+TEST(EntryWarnings, NameAnInvisibleCharacterInAName) {
+    const common::UserList users{{"홍\u200B길동", "hong@example.com"},
+                                 {"\u3164", "x@example.com"},
+                                 {"김\u00A0철수가나다라마바사아자차카타파하가나다", "kim@example.com"}};
+    const auto warnings = user_list::entry_warnings(users);
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_EQ(warnings[0].reason, "이름에 보이지 않는 문자(U+200B)가 있습니다");
+    EXPECT_EQ(warnings[1].reason, "이름에 보이지 않는 문자(U+3164)가 있습니다");
+    EXPECT_EQ(warnings[2].reason, "이름에 보이지 않는 문자(U+00A0)가 있습니다");  // before its length
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/invisible_characters.h"
 #include "support/named_case.h"
 
 namespace {
@@ -27,6 +28,42 @@ TEST(InputProblem, NamesTheRowTheUserSees) {
     const common::UserList users{{"Kim", "kim@example.com"}, {"Lee", "lee(x)@example.com"}};
     EXPECT_EQ(user_list::input_problem({"10.0.0.1"}, "admin", users, {3, 7}),
               "이메일이 이상합니다: lee(x)@example.com (7행: @ 앞에 쉼표, 괄호, 따옴표가 있습니다)");
+}
+
+// An address that looks clean and holds a character the printer would store as it is.
+class InvisibleInAnEmail : public testing::TestWithParam<test_support::InvisibleCase> {};
+
+TEST_P(InvisibleInAnEmail, RefusesTheRunNamingTheRowAndTheCharacter) {
+    const std::string& c = GetParam().character;
+    const common::UserList users{
+        {"Kim", "kim@example.com"}, {"Lee", "lee@example.com"}, {"Park", "park" + c + "@example.com"}};
+    EXPECT_EQ(user_list::input_problem({"10.0.0.1"}, "admin", users),
+              "3행: 이메일에 보이지 않는 문자(" + GetParam().code + ")가 있습니다");
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, InvisibleInAnEmail, testing::ValuesIn(test_support::invisible_cases),
+                         test_support::case_name);
+
+// Every such row at once, by the rows the user sees: the window mends them together.
+TEST(InvisibleInAnEmail, ListsEveryRowItsFirstCharacterAndNoMoreThanTen) {
+    common::UserList users{{"Kim", "\uFEFFkim@example.com"},
+                           {"Lee", "lee@example.com"},
+                           {"Park", "p\u200Bark\u3164@example.com"}};
+    const std::vector<user_list::InvisibleCharacter> found = user_list::invisible_in_emails(users);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[1].index, 2u);
+    EXPECT_EQ(found[1].code, 0x200Bu);
+    EXPECT_EQ(user_list::input_problem({"10.0.0.1"}, "admin", users, {4, 5, 9}),
+              "4행: 이메일에 보이지 않는 문자(U+FEFF)가 있습니다\n9행: 이메일에 보이지 않는 문자(U+200B)가 "
+              "있습니다");
+    // A row without a name before them is said first, as before.
+    users.insert(users.begin(), {"", "x@example.com"});
+    EXPECT_EQ(user_list::input_problem({"10.0.0.1"}, "admin", users), "이름이 비어있는 항목이 있습니다.");
+
+    common::UserList many(12, {"Kim", "kim\u00A0@example.com"});
+    const std::string text = user_list::invisible_in_emails_text(user_list::invisible_in_emails(many), {});
+    EXPECT_TRUE(text.starts_with("1행: 이메일에 보이지 않는 문자(U+00A0)가 있습니다\n2행: ")) << text;
+    EXPECT_TRUE(text.ends_with("\n10행: 이메일에 보이지 않는 문자(U+00A0)가 있습니다\n외 2행")) << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(

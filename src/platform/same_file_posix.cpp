@@ -1,8 +1,6 @@
-#include "platform/same_file.h"
-
-#include <algorithm>
-#include <cwctype>
 #include <system_error>
+
+#include "platform/same_file.h"
 
 namespace platform {
 
@@ -15,28 +13,16 @@ std::filesystem::path canonical_form(const std::filesystem::path& path) {
     return error ? std::filesystem::absolute(path, error).lexically_normal() : full;
 }
 
-#ifdef _WIN32
-// NTFS compares names without regard to case.
-std::wstring folded(const std::filesystem::path& path) {
-    std::wstring text = path.native();
-    std::transform(text.begin(), text.end(), text.begin(), [](wchar_t c) { return std::towlower(c); });
-    return text;
-}
-#endif
-
 }  // namespace
 
 bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
     std::error_code error;
+    // The device and the inode of what each names.
     if (std::filesystem::exists(a, error) && std::filesystem::exists(b, error)) {
         const bool same = std::filesystem::equivalent(a, b, error);
         if (!error) return same;
     }
-#ifdef _WIN32
-    return folded(canonical_form(a)) == folded(canonical_form(b));
-#else
     return canonical_form(a) == canonical_form(b);
-#endif
 }
 
 }  // namespace platform
