@@ -66,6 +66,10 @@ public:
     Response goto_url(const std::string& url, TimeoutOptions options = {});
     // The main frame's address, as last reported by the browser.
     std::string url() const;
+    // The certificate the main frame's document came with over HTTPS: the server's own (the first
+    // of its chain), DER in base64; "" when the document did not come over HTTPS or the browser
+    // keeps none for its origin.
+    std::string server_certificate(TimeoutOptions options = {}) const;
 
     // The handler sees every dialog as it opens and must accept or dismiss it; a dialog the
     // handler leaves unanswered is dismissed. Without a handler dialogs are dismissed.
