@@ -23,7 +23,10 @@ std::optional<std::string> normalized_fingerprint(std::string_view typed) {
     }
     if (digits.size() != 64) return std::nullopt;
     std::string pairs;
-    for (std::size_t i = 0; i < digits.size(); i += 2) pairs += (i ? ":" : "") + digits.substr(i, 2);
+    for (std::size_t i = 0; i < digits.size(); i += 2) {
+        if (i > 0) pairs += ':';
+        pairs.append(digits, i, 2);
+    }
     // Colons, when there are any, are where a fingerprint has them.
     if (typed.find(':') != std::string_view::npos) {
         std::string upper(typed);

@@ -105,14 +105,33 @@ bool is_self_signed(const CERT_CONTEXT* context) {
         CRYPT_VERIFY_CERT_SIGN_ISSUER_CERT, const_cast<CERT_CONTEXT*>(context), 0, nullptr);
 }
 
+// The bytes are one certificate and nothing after it: decoded and encoded again (DER has one
+// encoding), they come to as many bytes. The context alone would take what follows as its own.
+bool is_one_certificate(std::string_view der) {
+    CERT_SIGNED_CONTENT_INFO* decoded = nullptr;
+    DWORD decoded_size = 0;
+    if (!CryptDecodeObjectEx(X509_ASN_ENCODING, X509_CERT, reinterpret_cast<const BYTE*>(der.data()),
+                             static_cast<DWORD>(der.size()),
+                             CRYPT_DECODE_ALLOC_FLAG | CRYPT_DECODE_NOCOPY_FLAG, nullptr, &decoded,
+                             &decoded_size))
+        return false;
+    BYTE* encoded = nullptr;
+    DWORD encoded_size = 0;
+    const bool one = CryptEncodeObjectEx(X509_ASN_ENCODING, X509_CERT, decoded, CRYPT_ENCODE_ALLOC_FLAG,
+                                         nullptr, &encoded, &encoded_size) &&
+                     encoded_size == der.size();
+    LocalFree(encoded);
+    LocalFree(decoded);
+    return one;
+}
+
 }  // namespace
 
 std::optional<CertificateFacts> read_certificate(std::string_view der) {
+    if (!is_one_certificate(der)) return std::nullopt;
     std::unique_ptr<const CERT_CONTEXT, FreeContext> context(CertCreateCertificateContext(
         X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()), static_cast<DWORD>(der.size())));
     if (!context) return std::nullopt;
-    // The context keeps the one certificate it decoded; bytes after it are no part of it.
-    if (context->cbCertEncoded != der.size()) return std::nullopt;
     const std::vector<unsigned char> digest = sha256(context->pbCertEncoded, context->cbCertEncoded);
     if (digest.empty()) return std::nullopt;
     CertificateFacts facts{.fingerprint = hex_pairs(digest),

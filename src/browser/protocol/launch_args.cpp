@@ -26,7 +26,10 @@ std::vector<std::string> launch_args(const LaunchOptions& options, const std::fi
     if (!options.trusted_public_keys.empty()) {
         // Chromium takes these only with --user-data-dir, which every launch has.
         std::string keys;
-        for (const std::string& key : options.trusted_public_keys) keys += (keys.empty() ? "" : ",") + key;
+        for (const std::string& key : options.trusted_public_keys) {
+            if (!keys.empty()) keys += ',';
+            keys += key;
+        }
         args.push_back("--ignore-certificate-errors-spki-list=" + keys);
     }
 #ifdef _WIN32
