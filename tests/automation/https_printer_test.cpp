@@ -2,7 +2,9 @@
 // before anything is typed. Real Chromium, real TLS, the real pin flag; every login the simulated
 // printers see is counted, and a refused printer must have seen none.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -15,6 +17,7 @@
 #include "run_fixture.h"
 #include "support/environment.h"
 #include "support/named_case.h"
+#include "support/processes.h"
 
 namespace {
 
@@ -112,6 +115,17 @@ TEST_P(TrustTest, DecidesWhoThePrinterIsBeforeTypingAnything) {
         return c.answer.value_or(false);
     };
 
+    // The pins of the browser that sends the entry, as its command line holds them.
+    std::vector<std::string> pin_flags;
+    request.events.entry_started = [&](std::size_t, std::size_t) {
+        for (long pid : test_support::descendants_of(getpid())) {
+            std::string args = test_support::command_line_of(pid);
+            std::replace(args.begin(), args.end(), '\0', ' ');
+            const std::size_t at = args.find("--ignore-certificate-errors-spki-list=");
+            if (at != std::string::npos) pin_flags.push_back(args.substr(at, args.find(' ', at) - at));
+        }
+    };
+
     CapturedLog log;
     const automation::RunReport report = automation::run_registration(request, log.logger());
     const automation::PrinterOutcome& outcome = report.printers.at(0);
@@ -142,6 +156,10 @@ TEST_P(TrustTest, DecidesWhoThePrinterIsBeforeTypingAnything) {
     // The report notes an HTTPS printer's certificate whoever trusted it, and only then.
     const bool https = c.printer == Printer::https || c.printer == Printer::redirects_to_https;
     EXPECT_EQ(outcome.certificate, https ? certificate->fingerprint : std::string());
+    // Each browser takes the certificate of its printer, and no other.
+    for (const std::string& flag : pin_flags)
+        EXPECT_EQ(flag, "--ignore-certificate-errors-spki-list=" + certificate->public_key_pin);
+    EXPECT_EQ(!pin_flags.empty(), c.passes && (https || c.before == Before::confirmed)) << log.joined();
     // A printer confirmed before is met with the pin alone: nothing is looked at, nothing relaunched.
     if (c.before == Before::confirmed) {
         EXPECT_FALSE(log.has_prefix("주의: 브라우저가 프린터의 인증서를 신뢰하지 않습니다")) << log.joined();
