@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -187,6 +188,46 @@ INSTANTIATE_TEST_SUITE_P(
         TrustCase{"login_link_to_another_host", Printer::login_link_to_other_host, Before::nothing,
                   std::nullopt, false, "프린터가 다른 주소(127.0.0.2:"}),
     test_support::case_name);
+
+// A certificate the system trusts (here a company's authority in the browser's store on Linux, the
+// NSS database in $HOME/.pki/nssdb) is taken as the browser takes it: no question, no pin, its
+// fingerprint noted.
+TEST_F(TrustTest, ACertificateTheSystemTrustsIsUsedWithoutAQuestion) {
+    const platform::TempDir home{"home-"};
+    const std::filesystem::path store = home.path() / ".pki" / "nssdb";
+    std::filesystem::create_directories(store);
+    const std::filesystem::path authority = home.path() / "authority.der";
+    std::ofstream(authority, std::ios::binary) << printer_sim::test_authority_certificate();
+    const std::string database = "sql:" + store.string();
+    ASSERT_EQ(std::system(("certutil -N -d '" + database + "' --empty-password").c_str()), 0);
+    ASSERT_EQ(std::system(("certutil -A -d '" + database + "' -n test-authority -t C,, -i '" +
+                           authority.string() + "'")
+                              .c_str()),
+              0);
+    const test_support::ScopedEnv home_env{"HOME", home.path().string()};
+
+    printer_sim::Model model = secured();
+    model.https = true;
+    model.certificate_from_authority = true;
+    const printer_sim::Simulator printer(model);
+    const platform::CertificateFacts certificate = *platform::read_certificate(printer.certificate_der());
+    EXPECT_FALSE(certificate.self_signed);
+    EXPECT_EQ(certificate.issuer_name, "모의 인증 기관");
+    automation::RunRequest request{.printers = {printer.address()},
+                                   .admin_id = secret_id,
+                                   .admin_pw = secret_pw,
+                                   .headful = false,
+                                   .check = true};
+    int questions = 0;
+    request.certificates.ask = [&](const automation::CertificateQuestion&) { return ++questions, false; };
+    CapturedLog log;
+    const automation::RunReport report = automation::run_registration(request, log.logger());
+
+    EXPECT_EQ(report.printers.at(0).result, PrinterResult::completed) << log.joined();
+    EXPECT_EQ(questions, 0);
+    EXPECT_EQ(report.printers[0].certificate, certificate.fingerprint);
+    EXPECT_FALSE(log.has_prefix("주의: 브라우저가 프린터의 인증서를 신뢰하지 않습니다")) << log.joined();
+}
 
 // A check on an HTTPS printer ends with its fingerprint, for a script that meets it first.
 TEST_F(TrustTest, CheckEndsWithTheFingerprint) {

@@ -23,7 +23,10 @@ struct OwnCertificate {
     std::string der;
 };
 
-// Throws std::runtime_error when OpenSSL cannot make one.
-OwnCertificate make_certificate(const std::string& ip);
+// Throws std::runtime_error when OpenSSL cannot make one. Issued by `issuer`, or by itself.
+OwnCertificate make_certificate(const std::string& ip, const OwnCertificate* issuer = nullptr);
+
+// The authority of Model::certificate_from_authority: one for the whole process, made at first use.
+const OwnCertificate& test_authority();
 
 }  // namespace printer_sim

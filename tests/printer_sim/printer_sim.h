@@ -115,6 +115,9 @@ struct Model {
     // The pages are served over HTTPS, with a certificate the simulator makes when it starts
     // (self-signed, its own new key every time, for the address it listens on).
     bool https = false;
+    // With https: its certificate is issued by the process's test authority
+    // (test_authority_certificate()) rather than by itself.
+    bool certificate_from_authority = false;
     // With https: a second, plain HTTP address (what address() gives then) answers every request
     // with a redirect to the same path at the HTTPS address, as a printer set to "encrypted only".
     bool http_redirects_to_https = false;
@@ -139,6 +142,10 @@ struct State {
     std::vector<std::string> requests;
     bool logged_in = false;  // an administrator session is open now
 };
+
+// The authority that issues the certificates of Model::certificate_from_authority, DER: what a test
+// puts in a certificate store to play a company's authority the PC trusts.
+std::string test_authority_certificate();
 
 // The address of a printer that was there and is switched off now: nothing listens at it, so a
 // connection there is refused.

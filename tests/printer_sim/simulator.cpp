@@ -97,7 +97,7 @@ private:
 
 std::unique_ptr<httplib::Server> server_for(const Model& model, OwnCertificate& own) {
     if (!model.https) return std::make_unique<httplib::Server>();
-    own = make_certificate(model.host);
+    own = make_certificate(model.host, model.certificate_from_authority ? &test_authority() : nullptr);
     auto server = std::make_unique<httplib::SSLServer>(own.certificate.get(), own.key.get());
     if (!server->is_valid()) throw std::runtime_error("printer simulator cannot serve HTTPS");
     return server;
@@ -415,6 +415,8 @@ std::string Simulator::Impl::new_token() {
     }
     return token;
 }
+
+std::string test_authority_certificate() { return test_authority().der; }
 
 std::string switched_off_address() {
     const Simulator printer;
