@@ -42,6 +42,7 @@ enum class Printer {
     redirects_to_https,        // its HTTP address sends every request to its HTTPS one
     redirects_to_other_host,   // its page sends the browser to another host
     login_link_to_other_host,  // its "로그인" link leads to another host's login form
+    frame_from_other_host,     // its work frame shows another host's page
 };
 
 struct TrustCase : test_support::NamedCase {
@@ -58,12 +59,16 @@ struct Printers {
         printer_sim::Model model = secured();
         model.https = kind == Printer::https || kind == Printer::redirects_to_https;
         model.http_redirects_to_https = kind == Printer::redirects_to_https;
-        if (kind == Printer::redirects_to_other_host || kind == Printer::login_link_to_other_host) {
+        if (kind == Printer::redirects_to_other_host || kind == Printer::login_link_to_other_host ||
+            kind == Printer::frame_from_other_host) {
             printer_sim::Model elsewhere_model = secured();
             elsewhere_model.host = "127.0.0.2";
             elsewhere.emplace(elsewhere_model);
-            (kind == Printer::redirects_to_other_host ? model.redirect_to : model.login_link_origin) =
-                elsewhere->origin();
+            std::string& leads_elsewhere = kind == Printer::redirects_to_other_host ? model.redirect_to
+                                           : kind == Printer::login_link_to_other_host
+                                               ? model.login_link_origin
+                                               : model.work_frame_origin;
+            leads_elsewhere = elsewhere->origin();
         }
         printer.emplace(model);
     }
@@ -186,7 +191,9 @@ INSTANTIATE_TEST_SUITE_P(
         TrustCase{"redirect_to_another_host", Printer::redirects_to_other_host, Before::nothing, std::nullopt,
                   false, "프린터가 다른 주소(127.0.0.2:"},
         TrustCase{"login_link_to_another_host", Printer::login_link_to_other_host, Before::nothing,
-                  std::nullopt, false, "프린터가 다른 주소(127.0.0.2:"}),
+                  std::nullopt, false, "프린터가 다른 주소(127.0.0.2:"},
+        TrustCase{"frame_from_another_host", Printer::frame_from_other_host, Before::nothing, std::nullopt,
+                  false, "프린터가 다른 주소(127.0.0.2:"}),
     test_support::case_name);
 
 // A certificate the system trusts (here a company's authority in the browser's store on Linux, the

@@ -127,6 +127,8 @@ struct Model {
     // Not empty: the header's "로그인" link leads to the login form at this origin rather than the
     // printer's own.
     std::string login_link_origin;
+    // Not empty: the main page's work frame shows the page of this origin rather than the printer's.
+    std::string work_frame_origin;
     // Where it listens: 127.0.0.1, or another address of the loopback network (127.0.0.2) to play
     // "another host".
     std::string host = "127.0.0.1";

@@ -249,7 +249,8 @@ void Simulator::Impl::add_guest_routes() {
             send_html(res, pages::not_a_printer(model_.main_page));
             return;
         }
-        send_html(res, pages::main_frame(has_session(req) ? paths::admin_top : paths::guest));
+        const std::string work = std::string(has_session(req) ? paths::admin_top : paths::guest);
+        send_html(res, pages::main_frame(model_.work_frame_origin + work));
     });
     server_.Get(exact(paths::login_busy),
                 [](const httplib::Request&, httplib::Response& res) { send_html(res, pages::login_busy()); });
