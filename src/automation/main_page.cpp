@@ -68,16 +68,15 @@ void open_main_page(browser::Page& page, const std::string& ip, const std::strin
 
 void expect_printer_host(browser::Page& page, const std::string& ip) {
     const std::string host = printer_url(ip).host;
-    // Each frame's own address and, since a frame of another site may run where no query of ours
-    // reaches it, where each frame element in it leads.
-    std::vector<std::string> urls{page.url()};
-    for (const browser::Page::FrameValue& frame :
-         page.evaluate_in_frames("() => Array.from(document.querySelectorAll('frame, iframe'), (f) => f.src)",
-                                 nullptr, {.timeout_ms = timeouts::main_page})) {
-        urls.push_back(frame.url);
-        for (const nlohmann::json& src : frame.value)
-            if (src.is_string()) urls.push_back(src.get<std::string>());
-    }
+    // Each frame's own address and, since a frame of another site runs where the browser may not
+    // report it yet, where each frame element of the frame set leads. Nothing is run in the frames:
+    // one of another site would hold the check up until its time-out.
+    std::vector<std::string> urls = page.frame_urls({.timeout_ms = timeouts::main_page});
+    const nlohmann::json sources = page.locator("html").evaluate(
+        "() => Array.from(document.querySelectorAll('frame, iframe'), (f) => f.src)", nullptr,
+        {.timeout_ms = timeouts::main_page});
+    for (const nlohmann::json& src : sources)
+        if (src.is_string()) urls.push_back(src.get<std::string>());
     for (const std::string& url : urls) {
         const auto origin = common::web_origin(url);
         if (origin && origin->host != host) throw PrinterRefused(other_host_text(origin->authority));

@@ -101,6 +101,10 @@ public:
     std::vector<FrameValue> evaluate_in_frames(const std::string& js, const nlohmann::json& arg = nullptr,
                                                TimeoutOptions options = {}) const;
 
+    // The address of every frame of the page the browser reports (Page.getFrameTree), the top
+    // document first; nothing is run in them, so a frame no query reaches does not hold it up.
+    std::vector<std::string> frame_urls(TimeoutOptions options = {}) const;
+
     // Closes the page; later calls on it fail with Error.
     void close();
 
