@@ -36,9 +36,10 @@ double check_seconds(Way way) {
                                                certificate.fingerprint, certificate.public_key_pin}};
         }
     }
-    common::UILogger quiet([](const std::string&) {});
+    // The run log goes to standard output, as always; the figures come after it.
+    common::UILogger log;
     const auto started = Clock::now();
-    const automation::RunReport report = automation::run_registration(request, quiet);
+    const automation::RunReport report = automation::run_registration(request, log);
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
     if (report.printers.at(0).result != automation::PrinterResult::completed) {
         std::fprintf(stderr, "check failed: %s\n", report.printers[0].failure.c_str());
