@@ -10,6 +10,8 @@ packages=(
   nlohmann-json3-dev libgtest-dev libcpp-httplib-dev libssl-dev zlib1g-dev libbrotli-dev
   chromium fonts-nanum fonts-noto-color-emoji xvfb xauth xdotool libxcb1-dev
   cups
+  # certutil: a test's own certificate store, where an authority the system trusts is put.
+  libnss3-tools
 )
 packages+=("$@")
 

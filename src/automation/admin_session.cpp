@@ -4,6 +4,8 @@
 
 #include "automation/diagnostic_capture.h"
 #include "automation/fallback.h"
+#include "automation/printer_certificate.h"
+#include "automation/printer_url.h"
 #include "browser/profiles.h"
 #include "common/text.h"
 
@@ -34,16 +36,39 @@ void AdminSession::DriverStop::operator()() const { warn_unremoved(log_, driver_
 
 AdminSession::AdminSession(const std::vector<SystemBrowser>& browsers, const RunRequest& request,
                            const std::string& ip, common::UILogger& log)
-    : request_(request),
+    : browsers_(browsers),
+      request_(request),
       ip_(ip),
       log_(log),
       stop_driver_(driver_, log),
-      run_(open_run_browser(driver_, browsers, request.headful, log)) {
+      run_(open_run_browser(driver_, browsers, request.headful, log, pins_for(request, ip))) {
     run_.page.on_dialog([](browser::Dialog& dialog) { dialog.dismiss(); });
 }
 
 void AdminSession::log_in() {
-    frames_ = ricoh_login_navigate(run_.page, log_, ip_, request_.admin_id, request_.admin_pw);
+    try {
+        open_and_log_in();
+    } catch (const browser::NavigationError& e) {
+        if (settled_ || !is_certificate_refusal(e)) throw;
+        settled_ = settle_refused_certificate(run_.browser, request_, ip_, certificate_, log_);
+        relaunch(settled_->public_key_pin);
+        open_and_log_in();
+    }
+}
+
+void AdminSession::open_and_log_in() {
+    frames_ = ricoh_login_navigate(run_.page, log_, ip_, request_.admin_id, request_.admin_pw, [this] {
+        if (auto served = check_served_certificate(run_.page, request_, ip_, settled_, log_))
+            certificate_ = served;
+    });
+}
+
+void AdminSession::relaunch(const std::string& pin) {
+    log_.log("인증서를 신뢰한 브라우저를 다시 시작합니다");
+    run_.context.close();
+    run_.browser.close();
+    run_ = open_run_browser(driver_, browsers_, request_.headful, log_, {pin});
+    run_.page.on_dialog([](browser::Dialog& dialog) { dialog.dismiss(); });
 }
 
 void AdminSession::log_in_again() {
@@ -66,6 +91,8 @@ void AdminSession::keep_diagnostic(const std::exception_ptr& failure, PrinterOut
         secrets.own_emails.push_back(common::trim(user.email));
     try {
         outcome.diagnostic = capture_diagnostic(run_.browser, run_.page, ip_, failure, log_.lines(), secrets);
+        outcome.diagnostic->scheme = printer_url(ip_).scheme;
+        outcome.diagnostic->certificate = certificate_;
     } catch (const std::exception& e) {
         log_.log(std::string("주의: 진단 정보를 모으지 못했습니다: ") + e.what());
     }

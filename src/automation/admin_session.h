@@ -15,6 +15,7 @@
 #include "automation/run_engine.h"
 #include "browser/driver.h"
 #include "common/ui_logger.h"
+#include "platform/certificate.h"
 
 namespace automation {
 
@@ -33,7 +34,13 @@ public:
                  common::UILogger& log);
 
     // Opens the printer's main page, logs in and waits for a ready list (ricoh_login_navigate).
+    // A certificate the browser refuses is looked at and, once trusted (printer_certificate.h),
+    // pinned in a browser launched again for it, which then logs in.
     void log_in();
+
+    // The printer's HTTPS certificate as its pages came with it, or as it presented it when
+    // refused; none over HTTP or before the main page was opened.
+    const std::optional<platform::CertificateFacts>& certificate() const { return certificate_; }
 
     const browser::FrameLocator& work_frame() const { return frames_->work_frame; }
 
@@ -65,7 +72,12 @@ private:
     };
 
     bool offers_logout() const;
+    // Opens the printer's pages and logs in, checking the certificate they come with first.
+    void open_and_log_in();
+    // Ends the browser and launches another that takes the certificate with `pin`.
+    void relaunch(const std::string& pin);
 
+    const std::vector<SystemBrowser> browsers_;
     const RunRequest& request_;
     const std::string& ip_;
     common::UILogger& log_;
@@ -73,6 +85,9 @@ private:
     DriverStop stop_driver_;
     RunBrowser run_;
     std::optional<PrinterFrames> frames_;
+    std::optional<platform::CertificateFacts> certificate_;
+    // What the administrator or the request trusted this run, after the browser had refused it.
+    std::optional<platform::CertificateFacts> settled_;
 };
 
 }  // namespace automation

@@ -19,7 +19,7 @@ std::vector<SystemBrowser> browsers_to_try(const std::vector<SystemBrowser>& can
 }
 
 RunBrowser open_run_browser(browser::Driver& driver, const std::vector<SystemBrowser>& browsers, bool headful,
-                            common::UILogger& log) {
+                            common::UILogger& log, const std::vector<std::string>& pins) {
     for (std::size_t i = 0;; ++i) {
         const SystemBrowser& chosen = browsers.at(i);
         log.log("시스템 브라우저 사용: " + chosen.kind + " (" + common::path_to_utf8(chosen.path) + ")");
@@ -27,7 +27,8 @@ RunBrowser open_run_browser(browser::Driver& driver, const std::vector<SystemBro
         try {
             launched = driver.launch({.executable = chosen.path,
                                       .headless = !headful,
-                                      .withheld_environment = {common::password_variable}});
+                                      .withheld_environment = {common::password_variable},
+                                      .trusted_public_keys = pins});
             browser::BrowserContext context = launched->new_context();
             browser::Page page = context.new_page();
             return {*launched, context, page};

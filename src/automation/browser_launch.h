@@ -24,7 +24,8 @@ std::vector<SystemBrowser> browsers_to_try(const std::vector<SystemBrowser>& can
 // page, logging "시스템 브라우저 사용: {kind} ({path})". One that cannot be driven (it exits before
 // its first answer, or a policy refuses it) is ended and, logged as "⚠️ {kind} 실행 실패, 다음
 // 브라우저로 재시도: {reason}", the next is tried; the last one's failure is passed on.
+// `pins`: the public keys it takes certificates of (LaunchOptions::trusted_public_keys).
 RunBrowser open_run_browser(browser::Driver& driver, const std::vector<SystemBrowser>& browsers, bool headful,
-                            common::UILogger& log);
+                            common::UILogger& log, const std::vector<std::string>& pins = {});
 
 }  // namespace automation

@@ -5,8 +5,11 @@
 // the maintainers. Held in memory; written only when asked (diagnostic_file.h).
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/certificate.h"
 
 namespace automation {
 
@@ -25,6 +28,9 @@ struct Diagnostic {
     std::string screenshot_png{};    // the page as shown, PNG, base64; empty when none was taken
     std::vector<Frame> frames{};     // the top document first, then its frames in document order
     std::vector<std::string> log{};  // the run log's lines for that printer up to the failure
+    std::string scheme{};            // "http" or "https", as the printer's address has it
+    // Its HTTPS certificate as its pages came with it or as it presented it; none over HTTP.
+    std::optional<platform::CertificateFacts> certificate{};
 };
 
 // What a diagnostic must never hold, and what it may: the credentials (in no form at all), and the

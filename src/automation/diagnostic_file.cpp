@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "automation/certificate_trust.h"
 #include "common/local_time.h"
 
 namespace automation {
@@ -132,6 +133,8 @@ std::string diagnostic_html(const Diagnostic& d) {
     add_fact(html, "종류", d.kind);
     add_fact(html, "프로그램 버전", d.program_version);
     add_fact(html, "브라우저 버전", d.browser_version);
+    if (!d.scheme.empty()) add_fact(html, "연결 방식", d.scheme);
+    if (d.certificate) add_fact(html, "인증서", certificate_facts_text(*d.certificate));
     html += "</table>\n<h2>화면 사진</h2>\n";
     if (d.screenshot_png.empty())
         html += "<p>화면 사진을 찍지 못했습니다.</p>\n";

@@ -14,7 +14,7 @@ std::string diagnostic_file_name(const Diagnostic& d);
 
 // The page: at its top a Korean paragraph saying what the file holds (so that the administrator
 // can decide before sending it), then the facts (printer, time, failure and its kind, program and
-// browser versions), the screenshot as a PNG data: image, each frame's URL, title and HTML shown
+// browser versions, the printer's scheme and, for HTTPS, its certificate's fields), the screenshot as a PNG data: image, each frame's URL, title and HTML shown
 // as escaped source text (never rendered), and the log. It holds no script and no frame and loads
 // nothing: any browser opens it offline and runs nothing.
 std::string diagnostic_html(const Diagnostic& d);

@@ -4,6 +4,8 @@
 #include "automation/login_check.h"
 #include "automation/main_page.h"
 #include "automation/printer_screen.h"
+#include "automation/printer_url.h"
+#include "automation/refusal.h"
 #include "browser/errors.h"
 
 namespace automation {
@@ -12,8 +14,13 @@ namespace {
 
 constexpr int menu_attempts = 5;
 
-std::string main_page_url(const std::string& ip) {
-    return "http://" + ip + "/web/guest/ko/websys/webArch/mainFrame.cgi";
+// Types `value` into the field only while its document is on the printer's host.
+void type_credential(const browser::Locator& field, const std::string& value, const std::string& ip) {
+    try {
+        field.fill(value, {.only_host = printer_url(ip).host});
+    } catch (const browser::WrongHostError& e) {
+        throw PrinterRefused(other_host_text(e.host()));
+    }
 }
 
 }  // namespace
@@ -31,16 +38,19 @@ void safe_click(const browser::Locator& locator, common::UILogger& log, const st
 }
 
 PrinterFrames ricoh_login_navigate(browser::Page& page, common::UILogger& log, const std::string& ip,
-                                   const std::string& admin_id, const std::string& admin_pw) {
+                                   const std::string& admin_id, const std::string& admin_pw,
+                                   const std::function<void()>& before_login) {
     const std::string url = main_page_url(ip);
     log.log("접속: " + url);
     open_main_page(page, ip, url);
+    if (before_login) before_login();
 
     const PrinterFrames frames{page.frame_locator(header_frame_host), page.frame_locator(work_frame_host)};
     safe_click(frames.header_frame.get_by_role("link", "로그인"), log, "로그인", true, timeouts::page_click);
 
-    page.locator("input[name=\"userid_work\"]").fill(admin_id);
-    page.locator("input[name=\"password_work\"]").fill(admin_pw);
+    expect_printer_host(page, ip);
+    type_credential(page.locator("input[name=\"userid_work\"]"), admin_id, ip);
+    type_credential(page.locator("input[name=\"password_work\"]"), admin_pw, ip);
     safe_click(page.get_by_role("button", "로그인"), log, "로그인 제출", true, timeouts::page_click);
     expect_logged_in(page, frames);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "automation/timeouts.h"
@@ -30,8 +31,14 @@ void safe_click(const browser::Locator& locator, common::UILogger& log, const st
 // that is no printer, a printer that cannot be reached and a refused login fail at once, each
 // saying so (see main_page.h, login_check.h); a failure after the login carries the printer's
 // screen (printer_screen.h).
+//
+// `ip` is the printer's address as typed (printer_url.h). The main page and its frames must be on
+// the printer's host, and so must the document the login form is in when each credential is
+// typed, checked at that moment; otherwise the run ends with PrinterRefused (refusal.h) before
+// anything is typed. `before_login`, when given, runs once the main page is there.
 PrinterFrames ricoh_login_navigate(browser::Page& page, common::UILogger& log, const std::string& ip,
-                                   const std::string& admin_id, const std::string& admin_pw);
+                                   const std::string& admin_id, const std::string& admin_pw,
+                                   const std::function<void()>& before_login = {});
 
 void goto_addressbook(const browser::FrameLocator& work_frame, common::UILogger& log);
 

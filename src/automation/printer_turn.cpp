@@ -32,9 +32,11 @@ void run_printer_turn(const RunRequest& request, std::size_t printer,
             session.log_in();
             bool all_sent = true;
             if (!request.check) all_sent = send_entries(request, printer, session, outcome, log);
+            if (session.certificate()) outcome.certificate = session.certificate()->fingerprint;
             session.end();
             outcome.result = all_sent ? PrinterResult::completed : PrinterResult::stopped;
         } catch (...) {
+            if (session.certificate()) outcome.certificate = session.certificate()->fingerprint;
             session.keep_diagnostic(std::current_exception(), outcome);
             throw;
         }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "automation/browser_discovery.h"
+#include "automation/certificate_trust.h"
 #include "automation/diagnostic.h"
 #include "common/ui_logger.h"
 #include "common/user_entry.h"
@@ -64,6 +65,9 @@ struct PrinterOutcome {
     // its first failed entry), when it could be taken.
     std::optional<Diagnostic> diagnostic{};
     std::chrono::milliseconds took{};  // from its start to its end
+    // The SHA-256 fingerprint of its HTTPS certificate ("AB:CD:…"), as its pages came with it or,
+    // when refused, as it presented it; "" over HTTP.
+    std::string certificate{};
 
     // How many of its entries ended as `result`.
     std::size_t count(EntryResult result) const;
@@ -100,7 +104,8 @@ struct RunEvents {
 };
 
 struct RunRequest {
-    std::vector<std::string> printers{};  // each the host of the printer's URL, a port allowed
+    // Each as typed: "HOST[:PORT]" (http), "http://HOST[:PORT]" or "https://HOST[:PORT]" (printer_url.h).
+    std::vector<std::string> printers{};
     std::string admin_id{};
     std::string admin_pw{};  // typed into the printer's login form only
     common::UserList users{};
@@ -122,6 +127,8 @@ struct RunRequest {
     // 1: one after another. While more than one goes on, each log line says whose it is
     // ("[{ts}] [{ip}] {msg}"), and the events come on those threads.
     std::size_t parallel = 4;
+    // The HTTPS certificates trusted besides those the system trusts, and whom to ask about others.
+    CertificateTrust certificates{};
 
     // Whether users[entry] is on printers[printer] already and is not sent there.
     bool skips(std::size_t printer, std::size_t entry) const;

@@ -2,7 +2,24 @@
 
 #include <cstdio>
 
+#include "automation/refusal.h"
+
 namespace automation {
+
+namespace {
+
+bool refused(const PrinterOutcome& printer) {
+    if (!printer.error) return false;
+    try {
+        std::rethrow_exception(printer.error);
+    } catch (const PrinterRefused&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
 
 void log_run_start(const RunRequest& request, common::UILogger& log) {
     std::string targets;
@@ -13,6 +30,7 @@ void log_run_start(const RunRequest& request, common::UILogger& log) {
 }
 
 std::string printer_failure_line(const PrinterOutcome& printer) {
+    if (refused(printer)) return "❌ " + printer.ip + ": " + printer.failure;
     return printer.timed_out ? "❌ 타임아웃: " + printer.failure : error_line(printer.failure);
 }
 
@@ -29,7 +47,9 @@ std::string repeated_cause_text() {
 std::string check_passed_text(const PrinterOutcome& printer) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(printer.took.count()) / 1000.0);
-    return std::string("로그인과 주소록 확인 완료 (") + seconds + "초)";
+    std::string text = std::string("로그인과 주소록 확인 완료 (") + seconds + "초)";
+    if (!printer.certificate.empty()) text += ", 인증서 SHA-256 " + printer.certificate;
+    return text;
 }
 
 std::string printer_summary(const PrinterOutcome& printer, bool check) {

@@ -14,7 +14,8 @@ namespace automation {
 // "등록 인원: {n}명"; for a check "========== 연결 확인 시작 ==========" and the printers.
 void log_run_start(const RunRequest& request, common::UILogger& log);
 
-// The line for a printer whose run a failure ended: "❌ 타임아웃: {text}" or "❌ 오류: {text}".
+// The line for a printer whose run a failure ended: "❌ 타임아웃: {text}" or "❌ 오류: {text}"; for a
+// printer refused before anything was typed (PrinterRefused) "❌ {ip}: {text}".
 std::string printer_failure_line(const PrinterOutcome& printer);
 
 // The line for a failure no printer's outcome holds (a run that could not start at all, with no
@@ -31,7 +32,8 @@ std::string people_count(std::size_t k, std::size_t n);
 // "같은 이유로 3번 연속 실패해": how every text on keep-going's giving up begins its reason.
 std::string repeated_cause_text();
 
-// "로그인과 주소록 확인 완료 ({s}초)", the seconds to one decimal.
+// "로그인과 주소록 확인 완료 ({s}초)", the seconds to one decimal; for an HTTPS printer followed by
+// ", 인증서 SHA-256 {FP}".
 std::string check_passed_text(const PrinterOutcome& printer);
 
 // One line on how a printer's run ended: "{ip}: {k}/{n}명 등록" (with " (같은 이유로 3번 연속 실패해

@@ -31,10 +31,22 @@ private:
     std::shared_ptr<detail::ContextState> state_;
 };
 
+// Where a look at a server's certificate came to (Browser::look_at_certificate).
+struct CertificateLook {
+    std::string url;          // the address the page ended on, after the server's redirects
+    std::string certificate;  // its server's certificate, DER in base64; "" when not over HTTPS
+};
+
 class Browser {
 public:
     // An isolated context: no cookies or storage shared with any other.
     BrowserContext new_context();
+    // Opens `url` in a throwaway context of its own whose page takes any certificate
+    // (Security.setIgnoreCertificateErrors), following the server's redirects, and gives back
+    // where it came to and the certificate the server there presented. Nothing is typed in it and
+    // the context is disposed before this returns, so what a certificate that is not trusted
+    // serves never reaches a page that is given credentials. Fails as Page::goto_url does.
+    CertificateLook look_at_certificate(const std::string& url, TimeoutOptions options = {});
     // Asks the browser to quit (Browser.close), gives it 5 s, then kills it; then removes its
     // profile (a profile that could not be removed is reported by Driver::stop). Later calls on
     // anything of this browser fail with Error.

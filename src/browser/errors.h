@@ -70,6 +70,17 @@ private:
     std::string reason_;
 };
 
+// A fill that would have typed into a document of another host than the one it was told
+// (FillOptions::only_host); nothing was typed. host() is where the document is ("127.0.0.2:8080").
+class WrongHostError : public Error {
+public:
+    WrongHostError(const std::string& what, std::string host) : Error(what), host_(std::move(host)) {}
+    const std::string& host() const { return host_; }
+
+private:
+    std::string host_;
+};
+
 // The browser or its page has gone (closed, killed, crashed). No other way of doing a step can
 // work then: a caller that would try another way passes such a failure on at once.
 inline bool is_gone(const Error& error) {

@@ -92,7 +92,8 @@ public:
     // text and types `value` over it with Input.insertText (so maxlength and input events
     // behave as for a person); an empty value deletes the selection. An element that cannot
     // take text (not an input of a text type, textarea or contenteditable) fails at once.
-    void fill(const std::string& value, TimeoutOptions options = {}) const;
+    // With FillOptions::only_host, a field in a document of another host fails with WrongHostError.
+    void fill(const std::string& value, FillOptions options = {}) const;
     // The value of an input, textarea or select; any other element fails with Error.
     std::string input_value(TimeoutOptions options = {}) const;
     // Whether the first match (in document order) is visible now; false when none matches.

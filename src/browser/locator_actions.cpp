@@ -7,6 +7,7 @@
 #include "browser/query/navigation.h"
 #include "browser/query/query.h"
 #include "browser/query/resolve.h"
+#include "common/web_origin.h"
 
 namespace browser {
 
@@ -50,6 +51,24 @@ void click_and_follow(detail::PageSession& page, const detail::InPageResult& tar
     watch.finish(target.frame_id, follow);
 }
 
+// The field's document is on `host`, as the page saw it when it focused the field, and its frame
+// has not gone to another document since (a navigation that committed meanwhile).
+void expect_host(detail::PageSession& page, const detail::InPageResult& target, const std::string& host,
+                 const std::string& description) {
+    const std::string seen = target.value.value("host", std::string());
+    std::string url_now;
+    {
+        std::lock_guard lock(page.connection().mutex());
+        if (const auto* frame = page.frames().find(target.frame_id)) url_now = frame->url;
+    }
+    const auto origin_now = common::web_origin(url_now);
+    if (target.value.value("hostname", std::string()) == host && origin_now && origin_now->host == host)
+        return;
+    const std::string where = seen.empty() ? url_now : seen;
+    throw WrongHostError(
+        description + "에 입력하지 않았습니다: 이 문서는 다른 주소(" + where + ")에 있습니다", where);
+}
+
 }  // namespace
 
 void Locator::wait_for(WaitOptions options) const {
@@ -85,10 +104,11 @@ void Locator::check(ClickOptions options) const {
     }
 }
 
-void Locator::fill(const std::string& value, TimeoutOptions options) const {
+void Locator::fill(const std::string& value, FillOptions options) const {
     const auto deadline = Deadline::in(options.timeout_ms, description() + " 입력");
     const detail::TraceScope trace(deadline.what);
-    wait_actionable(*session_, *query_, "fill", false, deadline);
+    const auto target = wait_actionable(*session_, *query_, "fill", false, deadline);
+    if (!options.only_host.empty()) expect_host(*session_, target, options.only_host, description());
     // The old text is selected now; typing replaces it, and Delete clears it.
     if (value.empty()) {
         detail::key_press(*session_, "Delete", deadline);

@@ -95,6 +95,16 @@ std::vector<Page::FrameValue> Page::evaluate_in_frames(const std::string& js, co
     return values;
 }
 
+std::vector<std::string> Page::frame_urls(TimeoutOptions options) const {
+    const auto deadline = detail::Deadline::in(options.timeout_ms, "프레임 주소 읽기");
+    std::vector<std::pair<std::string, std::string>> frames;
+    collect_frames(session_->call("Page.getFrameTree", nlohmann::json::object(), deadline)["frameTree"],
+                   frames);
+    std::vector<std::string> urls;
+    for (auto& frame : frames) urls.push_back(std::move(frame.second));
+    return urls;
+}
+
 void Page::close() { session_->close(); }
 
 Keyboard::Keyboard(std::shared_ptr<detail::PageSession> session) : session_(std::move(session)) {}

@@ -66,6 +66,10 @@ public:
     Response goto_url(const std::string& url, TimeoutOptions options = {});
     // The main frame's address, as last reported by the browser.
     std::string url() const;
+    // The certificate the main frame's document came with over HTTPS: the server's own (the first
+    // of its chain), DER in base64; "" when the document did not come over HTTPS or the browser
+    // keeps none for its origin.
+    std::string server_certificate(TimeoutOptions options = {}) const;
 
     // The handler sees every dialog as it opens and must accept or dismiss it; a dialog the
     // handler leaves unanswered is dismissed. Without a handler dialogs are dismissed.
@@ -96,6 +100,10 @@ public:
     // own scripts do not see; a frame whose document is replaced meanwhile is asked again.
     std::vector<FrameValue> evaluate_in_frames(const std::string& js, const nlohmann::json& arg = nullptr,
                                                TimeoutOptions options = {}) const;
+
+    // The address of every frame of the page the browser reports (Page.getFrameTree), the top
+    // document first; nothing is run in them, so a frame no query reaches does not hold it up.
+    std::vector<std::string> frame_urls(TimeoutOptions options = {}) const;
 
     // Closes the page; later calls on it fail with Error.
     void close();

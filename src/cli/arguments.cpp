@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "automation/certificate_trust.h"
 #include "common/text.h"
 #include "user_list/printer_address.h"
 
@@ -62,6 +63,18 @@ private:
             options_.printers.push_back(trimmed);
             return std::nullopt;
         }
+        if (is_flag(arg, "--trust-certificate")) {
+            std::optional<std::string> typed;
+            if (auto missing = value_of(arg, "--trust-certificate", typed)) return missing;
+            const auto fingerprint = automation::normalized_fingerprint(common::trim(*typed));
+            if (!fingerprint)
+                return problem(
+                    "--trust-certificate의 값은 인증서의 SHA-256 지문(16진수 32바이트, 콜론은 "
+                    "있어도 없어도 됨)입니다: " +
+                    *typed);
+            options_.trusted_certificates.push_back(*fingerprint);
+            return std::nullopt;
+        }
         if (is_flag(arg, "--parallel")) {
             if (auto missing = value_of(arg, "--parallel", parallel_)) return missing;
             if (parallel_->size() != 1 || (*parallel_)[0] < '1' || (*parallel_)[0] > '8')
@@ -92,7 +105,8 @@ private:
     // The flag's value, from "--flag=value" or the next argument; given once at most.
     std::optional<UsageProblem> value_of(const std::string& arg, const std::string& flag,
                                          std::optional<std::string>& value) {
-        if (value && flag != "--printer") return problem(flag + " 옵션이 두 번 주어졌습니다.");
+        if (value && flag != "--printer" && flag != "--trust-certificate")
+            return problem(flag + " 옵션이 두 번 주어졌습니다.");
         if (arg.size() > flag.size()) {
             value = arg.substr(flag.size() + 1);
         } else if (at_ < args_.size()) {
@@ -124,7 +138,8 @@ std::string usage_text() {
   scan-addressbook-cli --version
 
 옵션:
-  --printer IP              프린터 주소 (예: 192.168.0.21, 포트가 있으면 192.168.0.21:8080).
+  --printer IP              프린터 주소 (예: 192.168.0.21, 포트가 있으면 192.168.0.21:8080,
+                            HTTPS만 쓰는 복합기는 https://192.168.0.21).
                             여러 번 주면 같은 명단을 프린터마다 등록합니다 (--parallel).
   --id ID                   복합기 관리자 ID
   --csv FILE                이름·이메일 명단 (UTF-8 또는 CP949; 창의 "CSV 불러오기"와 같은 규칙)
@@ -142,6 +157,8 @@ std::string usage_text() {
   --diagnostics DIR         실패한 프린터마다 그때의 화면과 페이지를 담은 진단 파일(HTML)을 DIR에
                             저장합니다. 비밀번호·ID·입력값은 들어가지 않고 다른 사람의 이메일은
                             가려집니다. 보내기 전에 열어 확인할 수 있습니다.
+  --trust-certificate 지문  이 SHA-256 지문의 HTTPS 인증서를 이번 실행에서만 신뢰합니다 (저장하지
+                            않음; 여러 번 줄 수 있음; 콜론은 있어도 없어도, 대소문자 상관없음)
   --list-printers           이 PC에 설치된 프린터의 주소를 한 줄에 하나씩 출력합니다
   --version                 버전을 출력합니다
   --help                    이 도움말을 출력합니다
@@ -155,6 +172,17 @@ std::string usage_text() {
 --report와 --receipt는 --csv 명단이나 서로와 같은 파일이면 거부합니다 (--skip-registered와
 --report는 같은 파일이어도 됩니다: 새 결과가 이전 결과를 대신합니다). 결과 파일은 다 쓴 뒤에
 바꿔 넣으므로, 쓰다가 실패하면 이전 파일이 그대로 남습니다.
+
+HTTPS만 쓰는 복합기:
+  이 PC가 신뢰하는 인증서(회사 인증 기관 등)는 묻지 않고 씁니다. 처음 보는 인증서면 로그인하기
+  전에 멈추고, 표준 오류에 인증서의 SHA-256 지문과 붙일 옵션(--trust-certificate 지문)을 알립니다.
+  먼저 --check로 지문을 확인하고, 복합기 조작부나 웹 페이지의 인증서 정보(장치 관리 > 인증서)에
+  나오는 SHA-256 지문과 한 글자씩 같은지 비교한 뒤에만 --trust-certificate로 다시 실행하세요.
+  창에서 "신뢰하고 계속"으로 확인한 인증서는 이 프로그램도 씁니다 (설정 폴더의 certificates.json).
+  확인한 뒤 인증서가 바뀌면 누군가 가로채고 있을 수 있으므로 거부하며, 새 지문을 --trust-certificate로
+  주어야 합니다. 프린터 페이지가 다른 주소로 보내면 로그인하지 않습니다.
+  --show-browser로 보며 실행해도 인증서 옵션에 대한 경고 막대는 나오지 않았습니다(Chromium 156에서 확인);
+  Edge나 Chrome이 그런 막대를 보여 주더라도 브라우저는 그 프린터의 인증서 키만 받아들입니다.
 
 표준 출력에는 실행 로그("[HH:MM:SS] 메시지")가, 표준 오류에는 경고와 끝의 프린터별 요약이 나옵니다.
 

@@ -23,6 +23,8 @@ struct RunOptions {
     bool check = false;                      // "연결 확인": log in and out on each printer, send nothing
     std::optional<std::string> diagnostics;  // the folder for a failed printer's diagnostic file
     std::size_t parallel = 4;                // printers whose runs go on at once, 1 to 8
+    // --trust-certificate: fingerprints trusted for this run only, normalised ("AB:CD:…").
+    std::vector<std::string> trusted_certificates;
 };
 
 enum class Mode { help, version, list_printers };

@@ -99,6 +99,7 @@ std::variant<CheckedRequest, std::string> checked_check(const RunOptions& option
     checked.request.headful = options.show_browser;
     checked.request.check = true;
     checked.request.parallel = options.parallel;
+    checked.request.certificates.this_run = options.trusted_certificates;
     return checked;
 }
 
@@ -152,6 +153,7 @@ std::variant<CheckedRequest, std::string> check_request(const RunOptions& option
     request.headful = options.show_browser;
     request.keep_going = options.keep_going;
     request.parallel = options.parallel;
+    request.certificates.this_run = options.trusted_certificates;
     if (options.skip_registered) {
         auto before = read_previous_report(common::utf8_to_path(*options.skip_registered));
         if (auto* problem = std::get_if<std::string>(&before)) return *problem;

@@ -11,6 +11,7 @@
 
 #include "automation/diagnostic_file.h"
 #include "automation/run_narration.h"
+#include "automation/trust_file.h"
 #include "browser/driver.h"
 #include "cli/arguments.h"
 #include "cli/checked_request.h"
@@ -45,6 +46,30 @@ int list_printers() {
     for (const std::string& ip : ports.usable) say(stdout, ip);
     for (const auto& skipped : ports.skipped) say(stderr, user_list::skipped_port_text(skipped));
     return success;
+}
+
+// What the console knows of certificates: the window's confirmations (a damaged file is named on
+// standard error too), and no one to ask: a certificate neither trusted nor confirmed ends its
+// printer's run, saying what to add to the command line once its fingerprint is compared.
+void trust_certificates(automation::CertificateTrust& trust, common::UILogger& log) {
+    automation::TrustFileRead read = automation::read_trust_file(automation::trust_file_path());
+    if (!read.problem.empty()) {
+        log.log("주의: " + read.problem);
+        say(stderr, "주의: " + read.problem);
+    }
+    trust.confirmed = std::move(read.confirmed);
+    trust.ask = [](const automation::CertificateQuestion& q) {
+        const std::string& now = q.certificate.fingerprint;
+        const std::string what =
+            q.previous_fingerprint.empty()
+                ? q.printer + ": 이 PC가 모르는 HTTPS 인증서입니다 (SHA-256 " + now +
+                      "). 복합기 조작부나 웹 페이지에 나오는 인증서 지문과 같은지 확인하고, 같으면 "
+                : q.printer + ": HTTPS 인증서가 바뀌었습니다 (이전 " + q.previous_fingerprint + ", 지금 " +
+                      now +
+                      "). 누군가 가로채고 있을 수 있습니다. 복합기의 인증서를 새로 만든 것이 확실할 때만 ";
+        say(stderr, what + "--trust-certificate " + now + " 를 붙여 다시 실행하세요.");
+        return false;
+    };
 }
 
 // The files asked for; a file that could not be written turns a finished run into a failure,
@@ -130,6 +155,7 @@ int run(const RunOptions& options, platform::Utf8ConsoleOutput& console) {
         std::_Exit(interrupted);
     });
     request.stop_requested = [&interrupts] { return interrupts.stop_requested(); };
+    trust_certificates(request.certificates, log);
     automation::log_run_start(request, log);
     automation::RunReport report;
     try {

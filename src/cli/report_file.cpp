@@ -79,11 +79,14 @@ std::string report_json(const automation::RunReport& report, const common::UserL
                                {"result", result_name(printer.entries[i].result)},
                                {"message", printer.entries[i].message}});
         }
-        printers.push_back({{"address", printer.ip},
-                            {"outcome", outcome_name(printer.result)},
-                            {"failure", printer.result == PrinterResult::failed ? printer.failure : ""},
-                            {"gave_up", printer.gave_up},
-                            {"entries", std::move(entries)}});
+        nlohmann::ordered_json json = {{"address", printer.ip}};
+        // An HTTPS printer's certificate as its pages came with it, whoever trusted it.
+        if (!printer.certificate.empty()) json["certificate"] = printer.certificate;
+        json["outcome"] = outcome_name(printer.result);
+        json["failure"] = printer.result == PrinterResult::failed ? printer.failure : "";
+        json["gave_up"] = printer.gave_up;
+        json["entries"] = std::move(entries);
+        printers.push_back(std::move(json));
     }
     const nlohmann::ordered_json json = {{"program", "scan-addressbook-cli"},
                                          {"version", common::program_version()},

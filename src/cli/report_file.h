@@ -14,7 +14,8 @@ namespace cli {
 // (--skip-registered).
 
 // One JSON object (UTF-8) with "program", "version", "started" and "ended" (local time, ISO 8601
-// with the offset), and "printers", each with "address", "outcome" (completed, failed, stopped),
+// with the offset), and "printers", each with "address", for an HTTPS printer "certificate" (its
+// SHA-256 fingerprint, "AB:CD:…"), "outcome" (completed, failed, stopped),
 // "failure" (empty unless failed) and "gave_up" (the cause that failed three entries in a row, after
 // which the rest were not tried; empty when it did not come to that), "entries", each with "row"
 // (from 1, the person's place in the list), "name", "email", "result" (registered, failed, unknown,

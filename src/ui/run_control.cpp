@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 #include <chrono>
 #include <exception>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "automation/diagnostic_file.h"
 #include "automation/run_narration.h"
+#include "automation/trust_file.h"
 #include "common/local_time.h"
 #include "common/secrets.h"
 #include "common/text.h"
@@ -18,6 +20,7 @@
 #include "platform/same_file.h"
 #include "ui/boxes.h"
 #include "ui/cells.h"
+#include "ui/certificate_question.h"
 #include "ui/printer_picker.h"
 #include "ui/recipient_list.h"
 #include "ui/run_guard.h"
@@ -173,6 +176,7 @@ automation::RunReport RunControl::run_engine(automation::RunRequest request) {
         w_.seams.run_registration ? w_.seams.run_registration : automation::run_registration;
     request.events = on_thread_of(this, std::move(request.events));
     request.stop_requested = [this] { return stop_requested_.load(); };
+    trust_certificates(request.certificates);
     // The run's own copy of the password goes with it, however it ends.
     struct Wipe {
         std::string& secret;
@@ -206,6 +210,22 @@ automation::RunReport RunControl::run_engine(automation::RunRequest request) {
     worker.join();
     if (failure) std::rethrow_exception(failure);
     return report;
+}
+
+void RunControl::trust_certificates(automation::CertificateTrust& trust) {
+    trust.confirmed = automation::confirmed_certificates(w_.log);
+    // Asked on a printer's thread; answered in a box on this one, one question at a time.
+    trust.ask = [this](const automation::CertificateQuestion& question) {
+        const std::lock_guard one_at_a_time(asking_);
+        bool trusted = false;
+        const auto ask = [&] { trusted = ask_about_certificate(question, w_.boxes, w_.log); };
+        if (QThread::currentThread() == thread()) {
+            ask();
+        } else {
+            QMetaObject::invokeMethod(this, ask, Qt::BlockingQueuedConnection);
+        }
+        return trusted;
+    };
 }
 
 RunOutcome RunControl::run(const RunInput& in) {

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 #include "automation/diagnostic.h"
@@ -81,6 +82,8 @@ public:
 private:
     RunOutcome run(const RunInput& in);
     automation::RunReport run_engine(automation::RunRequest request);
+    // The confirmed certificates, and the boxes that ask about others.
+    void trust_certificates(automation::CertificateTrust& trust);
     void keep_diagnostics(const automation::RunReport& report);
     void show(const RunOutcome& outcome);
     std::vector<QWidget*> disabled_during_run() const;
@@ -97,6 +100,7 @@ private:
     QPushButton* diagnostics_button_ = nullptr;
     bool running_ = false;
     std::atomic<bool> stop_requested_{false};  // read on the engine's threads
+    std::mutex asking_;                        // a certificate question at a time
     bool close_after_run_ = false;
     std::vector<automation::Diagnostic> diagnostics_;  // of the last run or check, one per failed printer
 };

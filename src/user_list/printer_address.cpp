@@ -37,6 +37,11 @@ std::string port_address_fault(std::string_view text) {
 }  // namespace
 
 bool is_printer_address(std::string_view text) {
+    if (text.starts_with("http://")) {
+        text.remove_prefix(7);
+    } else if (text.starts_with("https://")) {
+        text.remove_prefix(8);
+    }
     const std::size_t colon = text.find(':');
     if (colon != std::string_view::npos) {
         const std::string_view port = text.substr(colon + 1);

@@ -147,6 +147,27 @@ TEST(DiagnosticHtml, AllowsNothingButInlineStyleAndDataImages) {
     EXPECT_TRUE(contains(html, "화면 사진을 찍지 못했습니다."));
 }
 
+TEST(DiagnosticHtml, NamesTheSchemeAndTheCertificateAsText) {
+    Diagnostic d = hostile_diagnostic();
+    d.printer = "https://192.168.0.10";
+    d.scheme = "https";
+    d.certificate = platform::CertificateFacts{
+        .fingerprint =
+            "40:C5:78:D1:64:66:3E:70:B4:80:5E:60:DE:F9:2F:BC:5A:07:7C:BB:1E:94:B8:44:1E:F2:79:8A:40:B1:DC:14",
+        .public_key_pin = "yn2odD1Z+v+Usyax8r+26Q2WJVBWwpw4w4Pk6bCEiUw=",
+        .subject_name = "<b>RICOH</b>",
+        .issuer_name = "",
+        .self_signed = true};
+    const std::string html = automation::diagnostic_html(d);
+    for (const char* text :
+         {"<th>연결 방식</th><td>https</td>", "SHA-256 지문: 40:C5:78:D1:64:66:3E:70:B4:80:5E:60:DE:F9:2F:BC",
+          "발급 대상: &lt;b&gt;RICOH&lt;/b&gt;", "발급자: (없음)", "자체 서명: 예"})
+        EXPECT_TRUE(contains(html, text)) << text;
+    EXPECT_FALSE(contains(html, "<b>RICOH"));
+    // An HTTP printer's file has no certificate to name.
+    EXPECT_FALSE(contains(automation::diagnostic_html(hostile_diagnostic()), "SHA-256"));
+}
+
 TEST(DiagnosticHtml, TakesTheScreenshotOnlyWhenItIsBase64) {
     Diagnostic d = hostile_diagnostic();
     d.screenshot_png = "iVBORw0KGgo+/A==";

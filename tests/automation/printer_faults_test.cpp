@@ -184,7 +184,7 @@ TEST(PrinterFaults, ProxyAndCertificateErrorsSayWhatStandsBetween) {
     EXPECT_THAT(automation::unreachable_message("10.0.0.5", "net::ERR_TUNNEL_CONNECTION_FAILED"),
                 HasSubstr("프록시"));
     EXPECT_THAT(automation::unreachable_message("10.0.0.5", "net::ERR_CERT_AUTHORITY_INVALID"),
-                HasSubstr("\n프린터가 HTTPS 연결을 요구합니다. 이 프로그램은 아직 HTTPS를 지원하지 않으니"));
+                HasSubstr("\n프린터와 HTTPS 연결을 맺지 못했습니다(인증서 또는 암호화 설정)."));
     EXPECT_THAT(
         automation::unreachable_message("10.0.0.5", "net::ERR_ADDRESS_UNREACHABLE"),
         StartsWith(

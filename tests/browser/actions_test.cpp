@@ -77,6 +77,21 @@ TEST_F(Actions, FillReplacesTheValueAsTypingWould) {
     EXPECT_THROW(page().locator("#readonly").fill("x", {.timeout_ms = 500}), browser::TimeoutError);
 }
 
+TEST_F(Actions, FillTypesOnlyIntoADocumentOfTheHostItIsGiven) {
+    open("/actions.html");
+    const browser::Locator field = page().locator("#filled");
+    field.fill("", {.only_host = "127.0.0.1"});
+    field.fill("비밀", {.only_host = "127.0.0.1"});
+    EXPECT_EQ(field.input_value(), "비밀");
+    try {
+        field.fill("다른 곳", {.timeout_ms = 5000, .only_host = "127.0.0.2"});
+        FAIL() << "typed into a document of another host";
+    } catch (const browser::WrongHostError& e) {
+        EXPECT_TRUE(e.host().starts_with("127.0.0.1:")) << e.host();
+    }
+    EXPECT_EQ(field.input_value(), "비밀");
+}
+
 TEST_F(Actions, CheckTicksOnceAndLeavesATickedBoxAlone) {
     open("/actions.html");
     page().locator("#ticked").check();

@@ -207,9 +207,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Usage, HelpIsKoreanWithAnExample) {
     const auto result = run_cli({.args = {"--help"}, .input = std::nullopt});
     EXPECT_EQ(result.exit_code, 0);
-    for (const char* part :
-         {"사용법:", "--printer IP [--printer IP ...] --id ID --csv FILE", "--list-printers",
-          "--password-stdin", "SCAN_ADDRESSBOOK_PASSWORD", "종료 코드:", "130", "예:\n"})
+    for (const char* part : {"사용법:", "--printer IP [--printer IP ...] --id ID --csv FILE",
+                             "--list-printers", "--password-stdin", "SCAN_ADDRESSBOOK_PASSWORD",
+                             "종료 코드:", "130", "예:\n", "HTTPS만 쓰는 복합기:", "--trust-certificate 지문",
+                             "SHA-256 지문과 한 글자씩 같은지 비교", "경고 막대는 나오지 않았습니다"})
         EXPECT_NE(result.out.find(part), std::string::npos) << part;
     EXPECT_EQ(result.err, "");
 }

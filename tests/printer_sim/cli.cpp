@@ -31,11 +31,15 @@ int number(const std::string& flag, const std::string& text, int max = 1 << 30) 
 }
 
 void set_listen(CliOptions& options, const std::string& text) {
-    const std::string prefix = "127.0.0.1:";
-    if (!text.starts_with(prefix))
+    // 127.0.0.2 and the rest of the loopback network: "another host" that is still this machine.
+    const std::size_t colon = text.find(':');
+    const std::string host = text.substr(0, colon);
+    if (colon == std::string::npos || !host.starts_with("127.") ||
+        host.find_first_not_of("0123456789.") != std::string::npos)
         throw UsageError("--listen must be 127.0.0.1:PORT (the simulator serves this machine only), not '" +
                          text + "'");
-    options.port = number("--listen", text.substr(prefix.size()), 65535);
+    options.model.host = host;
+    options.port = number("--listen", text.substr(colon + 1), 65535);
 }
 
 void set_email_label(Model& model, const std::string& text) {
@@ -85,7 +89,9 @@ void set_switch(CliOptions& options, const std::string&) {
 
 const std::vector<Flag>& flags() {
     static const std::vector<Flag> table = {
-        {"--listen", "127.0.0.1:PORT", "where to serve (default 127.0.0.1:8080; port 0 picks a free one)",
+        {"--listen", "127.0.0.1:PORT",
+         "where to serve (default 127.0.0.1:8080; port 0 picks a free one; 127.0.0.2 and the rest of "
+         "127.0.0.0/8 play another host)",
          set_listen},
         {"--model", "NAME",
          "start from a printer model: standard (default), extra-page, english or complete-only",
@@ -178,6 +184,16 @@ const std::vector<Flag>& flags() {
          [](CliOptions& o, const std::string& v) {
              o.model.address_book_capacity = number("--address-book-capacity", v);
          }},
+        {"--https", "",
+         "serve over HTTPS with a certificate made at start (self-signed, a new key each time)",
+         set_switch<&Model::https, true>},
+        {"--http-redirects-to-https", "",
+         "with --https: --listen's port is plain HTTP and redirects every request to the HTTPS address",
+         set_switch<&Model::http_redirects_to_https, true>},
+        {"--redirect-to", "ORIGIN", "answer every request with a redirect to the same path at ORIGIN",
+         [](CliOptions& o, const std::string& v) { o.model.redirect_to = v; }},
+        {"--login-link-origin", "ORIGIN", "the header's '로그인' link leads to the login form at ORIGIN",
+         [](CliOptions& o, const std::string& v) { o.model.login_link_origin = v; }},
         {"--help", "", "this text", [](CliOptions& o, const std::string&) { o.help = true; }},
     };
     return table;

@@ -101,11 +101,11 @@ std::string not_a_printer(MainPage page) {
     return render_page(page == MainPage::not_found ? "not_found.html" : "other_site.html", {});
 }
 
-std::string header(bool logged_in) {
+std::string header(bool logged_in, std::string_view login_form_url) {
     return render_page("header.html",
                        with(common_values(), {{"logged_in", flag(logged_in)},
                                               {"logout_url", std::string(paths::logout)},
-                                              {"login_form_url", std::string(paths::login_form)}}));
+                                              {"login_form_url", std::string(login_form_url)}}));
 }
 
 std::string guest() { return render_page("guest.html", common_values()); }

@@ -112,17 +112,42 @@ struct Model {
     // > 0: the address book holds at most this many entries; the "확인" that would store one more
     // is answered with the printer's "address book full" page, and nothing is stored.
     int address_book_capacity = 0;
+    // The pages are served over HTTPS, with a certificate the simulator makes when it starts
+    // (self-signed, its own new key every time, for the address it listens on).
+    bool https = false;
+    // With https: its certificate is issued by the process's test authority
+    // (test_authority_certificate()) rather than by itself.
+    bool certificate_from_authority = false;
+    // With https: a second, plain HTTP address (what address() gives then) answers every request
+    // with a redirect to the same path at the HTTPS address, as a printer set to "encrypted only".
+    bool http_redirects_to_https = false;
+    // Not empty: every request is answered with a redirect to the same path at this origin
+    // ("http://127.0.0.2:PORT"), as a printer whose page sends its visitors to another host.
+    std::string redirect_to;
+    // Not empty: the header's "로그인" link leads to the login form at this origin rather than the
+    // printer's own.
+    std::string login_link_origin;
+    // Not empty: the main page's work frame shows the page of this origin rather than the printer's.
+    std::string work_frame_origin;
+    // Where it listens: 127.0.0.1, or another address of the loopback network (127.0.0.2) to play
+    // "another host".
+    std::string host = "127.0.0.1";
 };
 
 struct State {
     std::vector<StoredEntry> entries;  // in the order stored (a duplicate appears again)
     int duplicates = 0;                // stores whose (name, e-mail) was already stored
     int logins = 0;
+    int login_attempts = 0;  // every post of the login form, right or wrong
     int logouts = 0;
     // "GET /path?query", "POST /path" in arrival order (excluding /__sim/).
     std::vector<std::string> requests;
     bool logged_in = false;  // an administrator session is open now
 };
+
+// The authority that issues the certificates of Model::certificate_from_authority, DER: what a test
+// puts in a certificate store to play a company's authority the PC trusts.
+std::string test_authority_certificate();
 
 // The address of a printer that was there and is switched off now: nothing listens at it, so a
 // connection there is refused.
@@ -136,9 +161,16 @@ public:
     Simulator(const Simulator&) = delete;
     Simulator& operator=(const Simulator&) = delete;
 
-    std::string address() const;   // "127.0.0.1:PORT": what the program is given as the printer's ip
-    std::string main_url() const;  // "http://127.0.0.1:PORT/web/guest/ko/websys/webArch/mainFrame.cgi"
+    // What the program is given as the printer's address: "127.0.0.1:PORT"; "https://127.0.0.1:PORT"
+    // with https, the redirecting HTTP address "127.0.0.1:PORT" with http_redirects_to_https.
+    std::string address() const;
+    // "http://127.0.0.1:PORT/web/guest/ko/websys/webArch/mainFrame.cgi" (https with https).
+    std::string main_url() const;
+    // "http://127.0.0.1:PORT" (https with https): the origin of its pages.
+    std::string origin() const;
     int port() const;
+    // Its certificate, DER; empty over HTTP.
+    std::string certificate_der() const;
     State state() const;  // a snapshot, thread-safe
 
 private:

@@ -5,10 +5,12 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <thread>
 
+#include "printer_sim/certificate.h"
 #include "printer_sim/pages.h"
 #include "printer_sim/paths.h"
 #include "printer_sim/printer_sim.h"
@@ -19,7 +21,6 @@
 namespace printer_sim {
 namespace {
 
-constexpr const char* host = "127.0.0.1";
 constexpr const char* session_cookie = "wimsesid";
 // Each keep-alive connection holds a worker; a browser opens six per host, and tests add their own.
 constexpr size_t worker_threads = 16;
@@ -61,11 +62,55 @@ std::string_view content_type_of(std::string_view name) {
 
 }  // namespace
 
+// A server listening on its own thread from construction to destruction.
+class Listener {
+public:
+    Listener(httplib::Server& server, const std::string& host, int port) : server_(server) {
+        if (port == 0) {
+            port_ = server_.bind_to_any_port(host);
+        } else if (server_.bind_to_port(host, port)) {
+            port_ = port;
+        }
+        if (port_ <= 0)
+            throw std::runtime_error("printer simulator cannot listen on " + host + ":" +
+                                     std::to_string(port));
+        thread_ = std::thread([this] {
+            server_.listen_after_bind();
+            ended_ = true;
+        });
+        // httplib's stop() does nothing until the accept loop runs, so a simulator ended at once
+        // would leave its listener waiting for ever.
+        while (!server_.is_running() && !ended_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~Listener() {
+        server_.stop();
+        thread_.join();
+    }
+    int port() const { return port_; }
+
+private:
+    httplib::Server& server_;
+    std::thread thread_;
+    std::atomic<bool> ended_{false};
+    int port_ = -1;
+};
+
+std::unique_ptr<httplib::Server> server_for(const Model& model, OwnCertificate& own) {
+    if (!model.https) return std::make_unique<httplib::Server>();
+    own = make_certificate(model.host, model.certificate_from_authority ? &test_authority() : nullptr);
+    auto server = std::make_unique<httplib::SSLServer>(own.certificate.get(), own.key.get());
+    if (!server->is_valid()) throw std::runtime_error("printer simulator cannot serve HTTPS");
+    return server;
+}
+
 class Simulator::Impl {
 public:
     Impl(Model model, int port);
     ~Impl();
-    int port() const { return port_; }
+    int port() const { return listener_->port(); }
+    int http_port() const { return redirector_ ? redirector_->port() : port(); }
+    const Model& model() const { return model_; }
+    const std::string& certificate_der() const { return own_.der; }
     State state() const;
 
 private:
@@ -81,7 +126,7 @@ private:
     void add_guest_routes();
     void add_admin_routes();
     void add_wizard_routes();
-    httplib::Server::HandlerResponse on_request(const httplib::Request& req);
+    httplib::Server::HandlerResponse on_request(const httplib::Request& req, httplib::Response& res);
     // Runs handler under the lock with the request's session, or sends the browser to the guest page.
     httplib::Server::Handler admin(AdminHandler handler);
     void log_in(const httplib::Request& req, httplib::Response& res);
@@ -93,10 +138,13 @@ private:
     std::string new_token();
 
     const Model model_;
-    httplib::Server server_;
-    std::thread listener_;
-    std::atomic<bool> listener_ended_{false};
-    int port_ = -1;
+    OwnCertificate own_;
+    std::unique_ptr<httplib::Server> server_holder_;
+    httplib::Server& server_;
+    std::optional<Listener> listener_;
+    // http_redirects_to_https: the plain HTTP address and what answers there.
+    httplib::Server redirect_server_;
+    std::optional<Listener> redirector_;
 
     // never_answers: requests wait here until the simulator stops.
     std::mutex silence_mutex_;
@@ -112,26 +160,28 @@ private:
 };
 
 Simulator::Impl::Impl(Model model, int port)
-    : model_(std::move(model)), jitter_rng_(model_.seed), token_rng_(std::random_device{}()) {
+    : model_(std::move(model)),
+      server_holder_(server_for(model_, own_)),
+      server_(*server_holder_),
+      jitter_rng_(model_.seed),
+      token_rng_(std::random_device{}()) {
     server_.new_task_queue = [] { return new httplib::ThreadPool(worker_threads); };
     // Bounds how long stopping waits for an idle keep-alive connection.
     server_.set_keep_alive_timeout(1);
     add_routes();
-    if (port == 0) {
-        port_ = server_.bind_to_any_port(host);
-    } else if (server_.bind_to_port(host, port)) {
-        port_ = port;
+    listener_.emplace(server_, model_.host, model_.http_redirects_to_https ? 0 : port);
+    if (model_.https && model_.http_redirects_to_https) {
+        redirect_server_.set_keep_alive_timeout(1);
+        redirect_server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+            {
+                std::lock_guard lock(mutex_);
+                state_.requests.push_back(req.method + " " + req.target);
+            }
+            res.set_redirect("https://" + model_.host + ":" + std::to_string(this->port()) + req.target);
+            return httplib::Server::HandlerResponse::Handled;
+        });
+        redirector_.emplace(redirect_server_, model_.host, port);
     }
-    if (port_ <= 0)
-        throw std::runtime_error("printer simulator cannot listen on 127.0.0.1:" + std::to_string(port));
-    listener_ = std::thread([this] {
-        server_.listen_after_bind();
-        listener_ended_ = true;
-    });
-    // httplib's stop() does nothing until the accept loop runs, so a simulator ended at once would
-    // leave its listener waiting for ever.
-    while (!server_.is_running() && !listener_ended_)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 Simulator::Impl::~Impl() {
@@ -140,8 +190,8 @@ Simulator::Impl::~Impl() {
         stopping_ = true;
     }
     silence_ended_.notify_all();
-    server_.stop();
-    listener_.join();
+    redirector_.reset();
+    listener_.reset();
 }
 
 State Simulator::Impl::state() const {
@@ -151,8 +201,17 @@ State Simulator::Impl::state() const {
     return snapshot;
 }
 
-httplib::Server::HandlerResponse Simulator::Impl::on_request(const httplib::Request& req) {
+httplib::Server::HandlerResponse Simulator::Impl::on_request(const httplib::Request& req,
+                                                             httplib::Response& res) {
     if (req.path.starts_with("/__sim/")) return httplib::Server::HandlerResponse::Unhandled;
+    if (!model_.redirect_to.empty()) {
+        {
+            std::lock_guard lock(mutex_);
+            state_.requests.push_back(req.method + " " + req.target);
+        }
+        res.set_redirect(model_.redirect_to + req.target);
+        return httplib::Server::HandlerResponse::Handled;
+    }
     int delay_ms = model_.latency_ms;
     {
         std::lock_guard lock(mutex_);
@@ -170,7 +229,7 @@ httplib::Server::HandlerResponse Simulator::Impl::on_request(const httplib::Requ
 
 void Simulator::Impl::add_routes() {
     server_.set_pre_routing_handler(
-        [this](const httplib::Request& req, httplib::Response&) { return on_request(req); });
+        [this](const httplib::Request& req, httplib::Response& res) { return on_request(req, res); });
     add_guest_routes();
     add_admin_routes();
     add_wizard_routes();
@@ -190,12 +249,14 @@ void Simulator::Impl::add_guest_routes() {
             send_html(res, pages::not_a_printer(model_.main_page));
             return;
         }
-        send_html(res, pages::main_frame(has_session(req) ? paths::admin_top : paths::guest));
+        const std::string work = std::string(has_session(req) ? paths::admin_top : paths::guest);
+        send_html(res, pages::main_frame(model_.work_frame_origin + work));
     });
     server_.Get(exact(paths::login_busy),
                 [](const httplib::Request&, httplib::Response& res) { send_html(res, pages::login_busy()); });
     server_.Get(exact(paths::header), [this](const httplib::Request& req, httplib::Response& res) {
-        send_html(res, pages::header(has_session(req)));
+        const std::string login_form = model_.login_link_origin + std::string(paths::login_form);
+        send_html(res, pages::header(has_session(req), login_form));
     });
     server_.Get(exact(paths::guest),
                 [](const httplib::Request&, httplib::Response& res) { send_html(res, pages::guest()); });
@@ -259,6 +320,7 @@ httplib::Server::Handler Simulator::Impl::admin(AdminHandler handler) {
 
 void Simulator::Impl::log_in(const httplib::Request& req, httplib::Response& res) {
     std::lock_guard lock(mutex_);
+    ++state_.login_attempts;
     if (req.get_param_value("userid_work") != model_.admin_id ||
         req.get_param_value("password_work") != model_.admin_pw) {
         send_html(res, pages::login_form(
@@ -355,6 +417,8 @@ std::string Simulator::Impl::new_token() {
     return token;
 }
 
+std::string test_authority_certificate() { return test_authority().der; }
+
 std::string switched_off_address() {
     const Simulator printer;
     return printer.address();
@@ -364,9 +428,18 @@ Simulator::Simulator(Model model) : Simulator(std::move(model), 0) {}
 Simulator::Simulator(Model model, int port) : impl_(std::make_unique<Impl>(std::move(model), port)) {}
 Simulator::~Simulator() = default;
 
-std::string Simulator::address() const { return std::string(host) + ":" + std::to_string(impl_->port()); }
-std::string Simulator::main_url() const { return "http://" + address() + std::string(paths::main_frame); }
+std::string Simulator::address() const {
+    const Model& model = impl_->model();
+    const std::string http = model.host + ":" + std::to_string(impl_->http_port());
+    return model.https && !model.http_redirects_to_https ? "https://" + http : http;
+}
+std::string Simulator::origin() const {
+    const Model& model = impl_->model();
+    return (model.https ? "https://" : "http://") + model.host + ":" + std::to_string(impl_->port());
+}
+std::string Simulator::main_url() const { return origin() + std::string(paths::main_frame); }
 int Simulator::port() const { return impl_->port(); }
+std::string Simulator::certificate_der() const { return impl_->certificate_der(); }
 State Simulator::state() const { return impl_->state(); }
 
 }  // namespace printer_sim

@@ -10,8 +10,10 @@ void to_json(nlohmann::json& json, const StoredEntry& entry) {
 }
 
 void to_json(nlohmann::json& json, const State& state) {
-    json = {{"entries", state.entries}, {"duplicates", state.duplicates}, {"logins", state.logins},
-            {"logouts", state.logouts}, {"requests", state.requests},     {"logged_in", state.logged_in}};
+    json = {{"entries", state.entries},    {"duplicates", state.duplicates},
+            {"logins", state.logins},      {"login_attempts", state.login_attempts},
+            {"logouts", state.logouts},    {"requests", state.requests},
+            {"logged_in", state.logged_in}};
 }
 
 }  // namespace printer_sim

@@ -46,8 +46,16 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"user_part", "admin@10.0.0.5", false}, AddressCase{"path", "10.0.0.5/web", false},
         AddressCase{"query", "10.0.0.5?x=1", false},
         AddressCase{"second_host", "10.0.0.5#@evil.example", false},
-        AddressCase{"scheme", "http://10.0.0.5", false}, AddressCase{"ipv6", "[::1]", false},
-        AddressCase{"inner_space", "10.0.0. 5", false},
+        AddressCase{"http", "http://10.0.0.5", true}, AddressCase{"https", "https://10.0.0.5", true},
+        AddressCase{"https_with_a_port", "https://10.0.0.5:8443", true},
+        AddressCase{"other_scheme", "ftp://10.0.0.5", false},
+        AddressCase{"upper_case_scheme", "HTTPS://10.0.0.5", false},
+        AddressCase{"scheme_twice", "https://http://10.0.0.5", false},
+        AddressCase{"schemes_twice", "http://https://10.0.0.5", false},
+        AddressCase{"scheme_without_host", "https://", false},
+        AddressCase{"scheme_with_path", "https://10.0.0.5/", false},
+        AddressCase{"scheme_with_user_part", "https://admin@10.0.0.5", false},
+        AddressCase{"ipv6", "[::1]", false}, AddressCase{"inner_space", "10.0.0. 5", false},
         AddressCase{"full_width_digits", "１０.0.0.5", false}),
     test_support::case_name);
 

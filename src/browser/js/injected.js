@@ -484,7 +484,9 @@
       if (why === 'readonly' && !forced) return {reason: 'not editable'};
       if (why && why !== 'readonly') return {status: 'error', message: '입력할 수 없는 요소입니다(' + why + ')'};
       selectAll(el);
-      return {status: 'done'};
+      // Where the text would go, seen in the same look that focused the field.
+      const where = el.ownerDocument.location;
+      return {status: 'done', host: where ? where.host : '', hostname: where ? where.hostname : ''};
     }
     const point = clickPoint(el, rect, !forced);
     if (point.covered) return {reason: describe(el) + ' is covered by ' + point.covered};

@@ -23,6 +23,15 @@ std::vector<std::string> launch_args(const LaunchOptions& options, const std::fi
           "--no-proxy-server"}) {
         args.emplace_back(flag);
     }
+    if (!options.trusted_public_keys.empty()) {
+        // Chromium takes these only with --user-data-dir, which every launch has.
+        std::string keys;
+        for (const std::string& key : options.trusted_public_keys) {
+            if (!keys.empty()) keys += ',';
+            keys += key;
+        }
+        args.push_back("--ignore-certificate-errors-spki-list=" + keys);
+    }
 #ifdef _WIN32
     // Started from an elevated program, Chrome would otherwise relaunch itself unelevated, and
     // the new process has none of our pipes.

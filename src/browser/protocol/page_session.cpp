@@ -167,6 +167,9 @@ void PageSession::on_event(const std::string& method, const nlohmann::json& para
     if (method == "Inspector.targetCrashed") {
         gone_ = "브라우저가 비정상 종료되었습니다(페이지 충돌)";
         gone_kind_ = ErrorKind::crashed;
+    } else if (method == "Security.visibleSecurityStateChanged") {
+        security_state_ = params.value("visibleSecurityState", nlohmann::json::object());
+        ++security_states_;
     } else if (method == "Inspector.detached") {
         if (gone_.empty())
             gone_ = "브라우저 페이지가 닫혔습니다(" + params.value("reason", std::string()) + ")";

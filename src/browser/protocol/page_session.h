@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -39,6 +40,11 @@ public:
               const Deadline& deadline);
     void check_alive() const;
 
+    // The last Security.visibleSecurityStateChanged's state, and how many have come, while the
+    // Security domain is on (Page::server_certificate turns it on when asked).
+    const nlohmann::json& visible_security_state() const { return security_state_; }
+    std::uint64_t security_states() const { return security_states_; }
+
     void set_dialog_handler(std::function<void(Dialog&)> handler);
     void close();
 
@@ -59,6 +65,8 @@ private:
     FrameTree frames_;  // guarded by the connection's mutex
     std::string gone_;  // why the page is unusable (crashed, closed); same guard
     ErrorKind gone_kind_ = ErrorKind::closed;
+    nlohmann::json security_state_;  // same guard
+    std::uint64_t security_states_ = 0;
 
     std::mutex dialog_mutex_;
     std::function<void(Dialog&)> dialog_handler_;
