@@ -11,6 +11,7 @@
 
 #include "automation/browser_discovery.h"
 #include "automation/browser_launch.h"
+#include "automation/diagnostic.h"
 #include "automation/printer_navigation.h"
 #include "automation/run_engine.h"
 #include "browser/driver.h"
@@ -36,6 +37,8 @@ public:
     void log_in();
 
     const browser::FrameLocator& work_frame() const { return frames_->work_frame; }
+    // What no quote of the printer's words and no diagnostic may show, and the run's own addresses.
+    const DiagnosticSecrets& secrets() const { return secrets_; }
 
     // Back to a ready list after a failure left the work frame on a page no model describes:
     // out, if the printer still offers that, and in again as the turn began.
@@ -67,6 +70,7 @@ private:
     bool offers_logout() const;
 
     const RunRequest& request_;
+    const DiagnosticSecrets secrets_;
     const std::string& ip_;
     common::UILogger& log_;
     browser::Driver driver_;

@@ -31,7 +31,9 @@ void safe_click(const browser::Locator& locator, common::UILogger& log, const st
 }
 
 PrinterFrames ricoh_login_navigate(browser::Page& page, common::UILogger& log, const std::string& ip,
-                                   const std::string& admin_id, const std::string& admin_pw) {
+                                   const std::string& admin_id, const std::string& admin_pw,
+                                   const std::vector<std::string>& own_emails) {
+    const DiagnosticSecrets quoted{.admin_id = admin_id, .admin_pw = admin_pw, .own_emails = own_emails};
     const std::string url = main_page_url(ip);
     log.log("접속: " + url);
     open_main_page(page, ip, url);
@@ -42,9 +44,9 @@ PrinterFrames ricoh_login_navigate(browser::Page& page, common::UILogger& log, c
     page.locator("input[name=\"userid_work\"]").fill(admin_id);
     page.locator("input[name=\"password_work\"]").fill(admin_pw);
     safe_click(page.get_by_role("button", "로그인"), log, "로그인 제출", true, timeouts::page_click);
-    expect_logged_in(page, frames);
+    expect_logged_in(page, frames, quoted);
 
-    with_printer_screen(frames.work_frame, [&] {
+    with_printer_screen(frames.work_frame, quoted, [&] {
         goto_addressbook(frames.work_frame, log);
         wait_completed_or_ready(frames.work_frame, log, timeouts::list_ready);
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "automation/timeouts.h"
 #include "browser/locator.h"
@@ -29,9 +30,11 @@ void safe_click(const browser::Locator& locator, common::UILogger& log, const st
 // shows a ready list. The credentials are typed only: never logged, never read back. An address
 // that is no printer, a printer that cannot be reached and a refused login fail at once, each
 // saying so (see main_page.h, login_check.h); a failure after the login carries the printer's
-// screen (printer_screen.h).
+// screen (printer_screen.h). Every quote of the printer's words keeps `own_emails`, the run's
+// entries' addresses, and masks every other.
 PrinterFrames ricoh_login_navigate(browser::Page& page, common::UILogger& log, const std::string& ip,
-                                   const std::string& admin_id, const std::string& admin_pw);
+                                   const std::string& admin_id, const std::string& admin_pw,
+                                   const std::vector<std::string>& own_emails);
 
 void goto_addressbook(const browser::FrameLocator& work_frame, common::UILogger& log);
 

@@ -1,5 +1,6 @@
 #include "browser/page.h"
 
+#include "browser/errors.h"
 #include "browser/protocol/page_session.h"
 #include "browser/protocol/trace.h"
 #include "browser/protocol/world.h"
@@ -93,6 +94,62 @@ std::vector<Page::FrameValue> Page::evaluate_in_frames(const std::string& js, co
         values.push_back({url, std::move(value)});
     }
     return values;
+}
+
+PageHold::PageHold(std::shared_ptr<detail::PageSession> session) : session_(std::move(session)) {}
+
+PageHold::~PageHold() {
+    // Not awaited: the page's next command is answered after this one either way, and a hold
+    // ends also on the way out of a failure.
+    try {
+        session_->send("Emulation.setScriptExecutionDisabled", {{"value", false}});
+    } catch (...) {
+    }
+}
+
+std::unique_ptr<PageHold> Page::hold_still(TimeoutOptions options) const {
+    const auto deadline = detail::Deadline::in(options.timeout_ms, "페이지 멈추기");
+    // Made first: a hold that fails half-way still lets the scripts run again.
+    auto hold = std::make_unique<PageHold>(session_);
+    session_->call_all({{"Page.stopLoading", nlohmann::json::object()},
+                        {"Emulation.setScriptExecutionDisabled", {{"value", true}}}},
+                       deadline);
+    return hold;
+}
+
+namespace {
+
+void collect_documents(const nlohmann::json& tree, std::vector<Page::FrameDocument>& frames) {
+    const nlohmann::json& frame = tree.value("frame", nlohmann::json::object());
+    frames.push_back({frame.value("id", std::string()), frame.value("loaderId", std::string()),
+                      frame.value("name", std::string()),
+                      frame.value("url", std::string()) + frame.value("urlFragment", std::string())});
+    if (auto children = tree.find("childFrames"); children != tree.end() && children->is_array())
+        for (const auto& child : *children) collect_documents(child, frames);
+}
+
+}  // namespace
+
+std::vector<Page::FrameDocument> Page::frame_documents(TimeoutOptions options) const {
+    const auto deadline = detail::Deadline::in(options.timeout_ms, "프레임 목록 읽기");
+    std::vector<FrameDocument> frames;
+    collect_documents(session_->call("Page.getFrameTree", nlohmann::json::object(), deadline)["frameTree"],
+                      frames);
+    return frames;
+}
+
+nlohmann::json Page::evaluate_in_frame(const std::string& frame_id, const std::string& js,
+                                       const nlohmann::json& arg, TimeoutOptions options) const {
+    const auto deadline = detail::Deadline::in(options.timeout_ms, "프레임에서 스크립트 실행");
+    const detail::TraceScope trace(deadline.what);
+    return detail::retry_until(*session_, deadline, [&]() -> detail::Attempt<nlohmann::json> {
+        {
+            std::lock_guard lock(session_->connection().mutex());
+            if (!session_->frames().find(frame_id))
+                throw Error("프레임이 없어졌습니다", ErrorKind::navigation);
+        }
+        return detail::evaluate_in_world(*session_, frame_id, js, arg, deadline);
+    });
 }
 
 void Page::close() { session_->close(); }

@@ -195,7 +195,7 @@ void Simulator::Impl::add_guest_routes() {
     server_.Get(exact(paths::login_busy),
                 [](const httplib::Request&, httplib::Response& res) { send_html(res, pages::login_busy()); });
     server_.Get(exact(paths::header), [this](const httplib::Request& req, httplib::Response& res) {
-        send_html(res, pages::header(has_session(req)));
+        send_html(res, pages::header(has_session(req), model_));
     });
     server_.Get(exact(paths::guest),
                 [](const httplib::Request&, httplib::Response& res) { send_html(res, pages::guest()); });
