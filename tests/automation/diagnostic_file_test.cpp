@@ -124,6 +124,21 @@ TEST(DiagnosticHtml, TakesTheScreenshotOnlyWhenItIsBase64) {
     }
 }
 
+TEST(DiagnosticHtml, SaysWhatTheCaptureCouldNotTake) {
+    Diagnostic d = hostile_diagnostic();
+    d.screenshot_note = "화면이 바뀌어 사진을 넣지 않았습니다";
+    d.not_taken = {"화면 사진: 화면이 바뀌어 사진을 넣지 않았습니다",
+                   "프레임 3 (http://192.168.0.10/<b>)의 HTML: 시간 안에 읽지 못했습니다"};
+    const std::string html = automation::diagnostic_html(d);
+    EXPECT_TRUE(contains(html, "<h2>화면 사진</h2>\n<p>화면이 바뀌어 사진을 넣지 않았습니다.</p>"));
+    EXPECT_FALSE(contains(html, "화면 사진을 찍지 못했습니다."));
+    EXPECT_TRUE(contains(
+        html,
+        "<h2>담지 못한 것</h2>\n<ul>\n<li>화면 사진: 화면이 바뀌어 사진을 넣지 않았습니다</li>\n"
+        "<li>프레임 3 (http://192.168.0.10/&lt;b&gt;)의 HTML: 시간 안에 읽지 못했습니다</li>\n</ul>"));
+    EXPECT_FALSE(contains(automation::diagnostic_html(hostile_diagnostic()), "담지 못한 것"));
+}
+
 struct NameCase : test_support::NamedCase {
     std::string printer, file;
 };

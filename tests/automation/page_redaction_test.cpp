@@ -22,19 +22,12 @@ using automation::DiagnosticSecrets;
 using redaction_cases::AddressCase;
 using redaction_cases::TextCase;
 
-// One browser for every row of a table.
-struct SharedBrowser {
+// One browser for every row of a table: each row is a trace of the test, not a browser of its own.
+class OneBrowser : public testing::Test {
+protected:
     browser::Driver driver;
     browser::Browser browser = driver.launch({.executable = test_support::test_browser(), .headless = true});
     browser::Page page = browser.new_context().new_page();
-};
-
-template <class Param>
-class WithSharedBrowser : public testing::TestWithParam<Param> {
-protected:
-    static void SetUpTestSuite() { shared = std::make_unique<SharedBrowser>(); }
-    static void TearDownTestSuite() { shared.reset(); }
-    static inline std::unique_ptr<SharedBrowser> shared;
 };
 
 automation::Diagnostic capture(browser::Browser& browser, browser::Page& page,
@@ -45,34 +38,34 @@ automation::Diagnostic capture(browser::Browser& browser, browser::Page& page,
 
 // ---- one definition of an address -------------------------------------------------------------
 
-class EmailAddresses : public WithSharedBrowser<AddressCase> {};
+using EmailAddresses = OneBrowser;
 
-TEST_P(EmailAddresses, AreTheSameToCAndToThePage) {
-    const AddressCase& c = GetParam();
-    std::vector<std::string> found;
-    for (const common::FoundAddress& address : common::find_email_addresses(c.text))
-        found.push_back(address.address);
-    EXPECT_EQ(found, c.found) << "C++";
-    EXPECT_EQ(common::mask_email_addresses(c.text, redaction_cases::own_addresses), c.masked) << "C++";
-
+TEST_F(EmailAddresses, AreTheSameToCAndToThePage) {
     std::vector<std::string> keep;
     for (const std::string& own : redaction_cases::own_addresses)
         keep.push_back(common::normalised_address(own));
-    const nlohmann::json in_page = shared->page.locator("html").evaluate(
-        "(el, arg) => { const addresses = " + common::email_addresses_js() +
-            "; return {found: addresses.find(arg.text).map((f) => f.address),"
-            " masked: addresses.mask(arg.text, new Set(arg.keep))}; }",
-        {{"text", c.text}, {"keep", keep}});
-    EXPECT_EQ(in_page["found"].get<std::vector<std::string>>(), c.found) << "page";
-    EXPECT_EQ(in_page["masked"].get<std::string>(), c.masked) << "page";
-}
+    for (const AddressCase& c : redaction_cases::address_cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> found;
+        for (const common::FoundAddress& address : common::find_email_addresses(c.text))
+            found.push_back(address.address);
+        EXPECT_EQ(found, c.found) << "C++";
+        EXPECT_EQ(common::mask_email_addresses(c.text, redaction_cases::own_addresses), c.masked) << "C++";
 
-INSTANTIATE_TEST_SUITE_P(Cases, EmailAddresses, testing::ValuesIn(redaction_cases::address_cases),
-                         test_support::case_name);
+        const nlohmann::json in_page = page.locator("html").evaluate(
+            "(el, arg) => { const addresses = " + common::email_addresses_js() +
+                "; return {found: addresses.find(arg.text).map((f) => f.address),"
+                " masked: addresses.mask(arg.text, new Set(arg.keep))}; }",
+            {{"text", c.text}, {"keep", keep}});
+        EXPECT_EQ(in_page["found"].get<std::vector<std::string>>(), c.found) << "page";
+        EXPECT_EQ(in_page["masked"].get<std::string>(), c.masked) << "page";
+    }
+}
 
 // ---- the page's own redaction: the file's tables in text, attributes and the title -------------
 
-struct InPageCase : test_support::NamedCase {
+struct InPageCase {
+    std::string name;
     DiagnosticSecrets secrets;
     std::string in, out;
 };
@@ -80,48 +73,44 @@ struct InPageCase : test_support::NamedCase {
 std::vector<InPageCase> in_page_cases() {
     std::vector<InPageCase> cases;
     const auto add = [&](const std::string& prefix, const DiagnosticSecrets& secrets, const auto& rows) {
-        for (const TextCase& row : rows) cases.push_back({{prefix + row.name}, secrets, row.in, row.out});
+        for (const TextCase& row : rows) cases.push_back({prefix + row.name, secrets, row.in, row.out});
     };
     add("credentials_", redaction_cases::secrets, redaction_cases::credential_cases);
     add("addresses_", redaction_cases::secrets, redaction_cases::address_cases_with_secrets);
     add("common_word_id_", redaction_cases::common_word_id, redaction_cases::common_word_id_cases);
     const DiagnosticSecrets own{.admin_id = "", .admin_pw = "", .own_emails = redaction_cases::own_addresses};
     for (const AddressCase& row : redaction_cases::address_cases)
-        cases.push_back({{"address_" + row.name}, own, row.text, row.masked});
+        cases.push_back({"address_" + row.name, own, row.text, row.masked});
     return cases;
 }
 
-class PageRedaction : public WithSharedBrowser<InPageCase> {};
+using PageRedaction = OneBrowser;
 
-TEST_P(PageRedaction, IsTheFilesInTextAttributesAndTheTitle) {
-    const InPageCase& c = GetParam();
-    browser::Page& page = shared->page;
-    page.goto_url(
-        "data:text/html;charset=utf-8,<title>x</title><p id=\"text\"></p><p id=\"tip\" title=\"\">x</p>");
-    page.locator("html").evaluate(
-        "(el, text) => { document.querySelector('title').textContent = text;"
-        " document.getElementById('text').textContent = text; document.getElementById('tip').title = text; }",
-        c.in);
-    const automation::Diagnostic d = capture(shared->browser, page, c.secrets);
-    const nlohmann::json shown = page.locator("html").evaluate(
-        "() => [document.querySelector('title').textContent, document.getElementById('text').textContent,"
-        " document.getElementById('tip').title]");
-    EXPECT_EQ(shown[0].get<std::string>(), c.out) << "title";
-    EXPECT_EQ(shown[1].get<std::string>(), c.out) << "text";
-    EXPECT_EQ(shown[2].get<std::string>(), c.out) << "attribute";
-    EXPECT_FALSE(d.screenshot_png.empty()) << d.screenshot_note;
+TEST_F(PageRedaction, IsTheFilesInTextAttributesAndTheTitle) {
+    for (const InPageCase& c : in_page_cases()) {
+        SCOPED_TRACE(c.name);
+        page.goto_url(
+            "data:text/html;charset=utf-8,<title>x</title><p id=\"text\"></p><p id=\"tip\" title=\"\">x</p>");
+        page.locator("html").evaluate(
+            "(el, text) => { document.querySelector('title').textContent = text;"
+            " document.getElementById('text').textContent = text; document.getElementById('tip').title = "
+            "text; }",
+            c.in);
+        const automation::Diagnostic d = capture(browser, page, c.secrets);
+        const nlohmann::json shown = page.locator("html").evaluate(
+            "() => [document.querySelector('title').textContent, document.getElementById('text').textContent,"
+            " document.getElementById('tip').title]");
+        EXPECT_EQ(shown[0].get<std::string>(), c.out) << "title";
+        EXPECT_EQ(shown[1].get<std::string>(), c.out) << "text";
+        EXPECT_EQ(shown[2].get<std::string>(), c.out) << "attribute";
+        EXPECT_FALSE(d.screenshot_png.empty()) << d.screenshot_note;
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Tables, PageRedaction, testing::ValuesIn(in_page_cases()), test_support::case_name);
 
 // ---- text a reader sees as one -----------------------------------------------------------------
 
-class InPage : public testing::Test {
+class InPage : public OneBrowser {
 protected:
-    browser::Driver driver;
-    browser::Browser browser = driver.launch({.executable = test_support::test_browser(), .headless = true});
-    browser::Page page = browser.new_context().new_page();
-
     std::string text_of(const std::string& id) {
         return page.locator("#" + id).evaluate("(el) => el.textContent").get<std::string>();
     }
