@@ -82,9 +82,23 @@ constexpr std::string_view redact_frame_template = R"JS((arg) => {
         if (isIdCharacter(after)) return false;
         return !((after === '.' || after === '-') && isIdCharacter(byteAfter(text, end + spellingAfter(text, end))));
     };
+    // Every spelling of every form as one pattern, broader than the search below (either case of
+    // everything): most texts hold none, and the pattern says so at the speed of the page's own
+    // regular expressions.
+    const escapeForPattern = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+    const spellingPattern = (ch) => {
+        const spellings = [escapeForPattern(ch), Array.from(encoder.encode(ch), (b) => '%' + (b < 16 ? '0' : '') +
+            b.toString(16)).join('')];
+        if (ch === ' ') spellings.push('\\+');
+        if (references[ch]) spellings.push(references[ch]);
+        return '(?:' + spellings.join('|') + ')';
+    };
+    const forms = arg.password.concat(arg.id);
+    const anySecret = forms.length ? new RegExp(forms.map((f) => Array.from(f, spellingPattern).join('')).join('|'), 'i')
+                                   : null;
     const withoutSecrets = (input) => {
         const text = String(input);
-        if (!arg.password.length && !arg.id.length) return text;
+        if (!anySecret || !anySecret.test(text)) return text;
         let out = '';
         for (let at = 0; at < text.length;) {
             let end = 0;
@@ -159,14 +173,16 @@ constexpr std::string_view redact_frame_template = R"JS((arg) => {
     // Only what redaction changes is set again, and never what would load something anew (setting
     // a frame's src, even to itself, reloads it): no picture shows those, and the HTML kept is
     // redacted afterwards either way.
-    const loads = (element, name) => ['src', 'srcset', 'srcdoc', 'poster'].includes(name) ||
+    const loading = new Set(['src', 'srcset', 'srcdoc', 'poster']);
+    const loads = (element, name) => loading.has(name) ||
         (name === 'data' && element.localName === 'object') || (name === 'href' && element.localName === 'link') ||
         element.localName === 'meta' || element.localName === 'base';
     for (const element of document.querySelectorAll('*')) {
-        for (const attribute of Array.from(element.attributes)) {
-            if (loads(element, attribute.name)) continue;
-            const masked = redact(attribute.value);
-            if (masked !== attribute.value) attribute.value = masked;
+        for (const name of element.getAttributeNames()) {
+            if (loads(element, name)) continue;
+            const value = element.getAttribute(name);
+            const masked = redact(value);
+            if (masked !== value) element.setAttribute(name, masked);
         }
     }
     return {title: redact(document.title), html: document.documentElement ? document.documentElement.outerHTML : ''};

@@ -273,8 +273,10 @@ constexpr std::string_view addresses_js_template = R"JS((() => {
     const inlineTags = new Set(@INLINE@);
     const [maxLocalUnits, maxDomainUnits, maxPieces] = @LIMITS@;
     const within = (ranges, code) => ranges.some(([first, last]) => code >= first && code <= last);
-    const isAlnum = (c) => c !== undefined && /^[A-Za-z0-9]$/.test(c);
-    const hexValue = (c) => (c !== undefined && /^[0-9A-Fa-f]$/.test(c) ? parseInt(c, 16) : -1);
+    const isAlnum = (c) => c !== undefined && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'));
+    const hexValue = (c) => (c !== undefined && ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'))
+                                 ? parseInt(c, 16)
+                                 : -1);
     const lowered = (text) => text.replace(/[A-Z]/g, (c) => c.toLowerCase());
     const isEscape = (text, at) => at + 2 < text.length && text[at] === '%' && hexValue(text[at + 1]) >= 0 &&
         hexValue(text[at + 2]) >= 0 && text.substr(at + 1, 2) !== '40';
@@ -417,6 +419,7 @@ constexpr std::string_view addresses_js_template = R"JS((() => {
     const encoder = new TextEncoder();
     const decoder = new TextDecoder();
     const speltLocal = (text, units) => {
+        if (units.every((unit) => unit.byte < 0)) return units.map((unit) => text.substr(unit.begin, unit.length)).join('');
         const bytes = [];
         for (const unit of units) {
             if (unit.byte >= 0) bytes.push(unit.byte);
@@ -425,12 +428,18 @@ constexpr std::string_view addresses_js_template = R"JS((() => {
         return decoder.decode(new Uint8Array(bytes));
     };
 
+    // Where an at-sign may begin: the page's own regular expressions skip the rest at once.
+    const candidates = /[@%\\&]/g;
     const find = (input) => {
         const text = String(input);
         const found = [];
         let limit = 0;
         for (let at = 0; at < text.length;) {
-            const atLength = '@%\\&'.includes(text[at]) ? atSignLength(text, at) : 0;
+            candidates.lastIndex = at;
+            const candidate = candidates.exec(text);
+            if (!candidate) break;
+            at = candidate.index;
+            const atLength = atSignLength(text, at);
             if (!atLength) {
                 ++at;
                 continue;
@@ -469,7 +478,11 @@ constexpr std::string_view addresses_js_template = R"JS((() => {
             return out;
         });
     };
-    const mask = (text, keep) => maskRuns([String(text)], keep)[0];
+    const mask = (input, keep) => {
+        const text = String(input);
+        candidates.lastIndex = 0;
+        return candidates.test(text) ? maskRuns([text], keep)[0] : text;
+    };
     return {find, mask, maskRuns, inlineTags};
 })())JS";
 

@@ -124,6 +124,7 @@ TEST_F(InPage, AnAddressBrokenByInlineMarkupIsOneAndCellsAreTwo) {
         "<table><tr><td id=\"c\">kim</td><td id=\"d\">@corp.co.kr</td></tr></table>"
         "<p id=\"e\">hong<wbr>@example.com</p>"
         "<iframe srcdoc=\"<p>lee@corp.example</p>\"></iframe>");
+    page.frame_locator("iframe").locator("p").wait_for();  // else the capture stops it loading
     const automation::Diagnostic d =
         capture(browser, page, {.admin_id = "", .admin_pw = "", .own_emails = {"hong@example.com"}});
 
