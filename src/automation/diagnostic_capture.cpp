@@ -68,19 +68,18 @@ constexpr std::string_view redact_frame_template = R"JS((arg) => {
 
     // The ID counts only as a token of its own, as redacted() decides it.
     const isIdCharacter = (c) => c !== undefined && /^[A-Za-z0-9_]$/.test(c);
-    const spellingBefore = (text, at) => (at >= 3 && isEscape(text, at - 3) ? 3 : 1);
-    const byteBefore = (text, at) => (at >= 3 && isEscape(text, at - 3) ? escaped(text, at - 3) : at > 0 ? text[at - 1] : ' ');
-    const spellingAfter = (text, end) => (end + 2 < text.length && isEscape(text, end) ? 3 : 1);
-    const byteAfter = (text, end) => (end + 2 < text.length && isEscape(text, end) ? escaped(text, end) : end < text.length ? text[end] : ' ');
+    const joins = (c) => c === '.' || c === '-';
+    const escapeAt = (text, at) => at + 2 < text.length && isEscape(text, at);
+    const before = (text, at) => (at >= 3 && escapeAt(text, at - 3) ? {byte: escaped(text, at - 3), spelt: 3}
+                                                                    : {byte: at > 0 ? text[at - 1] : ' ', spelt: 1});
+    const after = (text, end) => (escapeAt(text, end) ? {byte: escaped(text, end), spelt: 3}
+                                                      : {byte: end < text.length ? text[end] : ' ', spelt: 1});
     const standsAlone = (text, start, end) => {
-        const before = byteBefore(text, start);
-        if (isIdCharacter(before)) return false;
-        if ((before === '.' || before === '-') && start > 0 &&
-            isIdCharacter(byteBefore(text, start - Math.min(start, spellingBefore(text, start)))))
-            return false;
-        const after = byteAfter(text, end);
-        if (isIdCharacter(after)) return false;
-        return !((after === '.' || after === '-') && isIdCharacter(byteAfter(text, end + spellingAfter(text, end))));
+        const left = before(text, start);
+        const right = after(text, end);
+        if (isIdCharacter(left.byte) || isIdCharacter(right.byte)) return false;
+        if (joins(left.byte) && start >= left.spelt && isIdCharacter(before(text, start - left.spelt).byte)) return false;
+        return !(joins(right.byte) && isIdCharacter(after(text, end + right.spelt).byte));
     };
     // Every spelling of every form as one pattern, broader than the search below (either case of
     // everything): most texts hold none, and the pattern says so at the speed of the page's own
@@ -197,6 +196,21 @@ const std::string& redact_frame_js() {
     return js;
 }
 
+// Resolves once every document of the page (frames within frames included) has loaded, so that
+// the picture is not of a page its own scripts have yet to draw, as the browser's error page is.
+constexpr const char* loaded_js = R"JS(() => new Promise((resolve) => {
+    const documents = (view, out) => {
+        try {
+            out.push(view.document);
+        } catch (e) {}
+        for (let i = 0; i < view.frames.length; ++i) documents(view.frames[i], out);
+        return out;
+    };
+    const check = () => (documents(window, []).every((d) => d.readyState === 'complete') ? resolve(true)
+                                                                                            : setTimeout(check, 20));
+    check();
+}))JS";
+
 nlohmann::json redaction_arg(const DiagnosticSecrets& secrets) {
     const HiddenForms forms = hidden_forms(secrets);
     std::vector<std::string> own;
@@ -300,6 +314,15 @@ Diagnostic capture_diagnostic(browser::Browser& browser, browser::Page& page, co
     d.program_version = common::program_version();
     for (const std::string& line : log) d.log.push_back(redacted(line, secrets));
 
+    // A page still loading gets a little of the time to finish; a page that never does is held
+    // as it is.
+    try {
+        page.locator("html").evaluate(
+            loaded_js, nullptr,
+            {.timeout_ms = std::min(timeouts::diagnostic_capture / 5, budget.left().timeout_ms)});
+    } catch (const browser::Error& e) {
+        if (browser_gone(e)) throw;
+    }
     // The page holds still from here to its picture: a page that refreshes itself, a frame that
     // navigates, would otherwise be pictured as the printer drew it rather than as redacted.
     std::unique_ptr<browser::PageHold> hold;

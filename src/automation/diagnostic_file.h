@@ -15,8 +15,9 @@ std::string diagnostic_file_name(const Diagnostic& d);
 
 // The page: at its top a Korean paragraph saying what the file holds (so that the administrator
 // can decide before sending it), then the facts (printer, time, failure and its kind, program and
-// browser versions), the screenshot as a PNG data: image, each frame's URL, title and HTML shown
-// as escaped source text (never rendered), and the log. It holds no script and no frame and loads
+// browser versions), what the capture could not take, the screenshot as a PNG data: image (or why
+// there is none), each frame's URL, title and HTML shown as escaped source text (never rendered),
+// and the log. It holds no script and no frame and loads
 // nothing: any browser opens it offline and runs nothing.
 std::string diagnostic_html(const Diagnostic& d);
 

@@ -70,45 +70,44 @@ std::size_t match_end(std::string_view text, std::size_t at, std::string_view fo
     return now.back();
 }
 
-// The character before `at` and after `end` as a page means it: a percent escape decoded.
-char byte_before(std::string_view text, std::size_t at) {
-    if (at >= 3 && text[at - 3] == '%' && hex_value(text[at - 2]) >= 0 && hex_value(text[at - 1]) >= 0)
-        return static_cast<char>(hex_value(text[at - 2]) * 16 + hex_value(text[at - 1]));
-    return at > 0 ? text[at - 1] : ' ';
+bool escape_at(std::string_view text, std::size_t at) {
+    return at + 2 < text.size() && text[at] == '%' && hex_value(text[at + 1]) >= 0 &&
+           hex_value(text[at + 2]) >= 0;
 }
-std::size_t spelling_before(std::string_view text, std::size_t at) {
-    return at >= 3 && text[at - 3] == '%' && hex_value(text[at - 2]) >= 0 && hex_value(text[at - 1]) >= 0 ? 3
-                                                                                                          : 1;
+
+// The character next to a match as a page means it (a percent escape decoded) and how many
+// characters spell it; a blank beyond either end of the text.
+struct Neighbour {
+    char byte = ' ';
+    std::size_t spelt = 1;
+};
+
+Neighbour escaped(std::string_view text, std::size_t at) {
+    return {static_cast<char>(hex_value(text[at + 1]) * 16 + hex_value(text[at + 2])), 3};
 }
-char byte_after(std::string_view text, std::size_t end) {
-    if (end + 2 < text.size() && text[end] == '%' && hex_value(text[end + 1]) >= 0 &&
-        hex_value(text[end + 2]) >= 0)
-        return static_cast<char>(hex_value(text[end + 1]) * 16 + hex_value(text[end + 2]));
-    return end < text.size() ? text[end] : ' ';
+Neighbour before(std::string_view text, std::size_t at) {
+    if (at >= 3 && escape_at(text, at - 3)) return escaped(text, at - 3);
+    return at > 0 ? Neighbour{text[at - 1], 1} : Neighbour{};
 }
-std::size_t spelling_after(std::string_view text, std::size_t end) {
-    return end + 2 < text.size() && text[end] == '%' && hex_value(text[end + 1]) >= 0 &&
-                   hex_value(text[end + 2]) >= 0
-               ? 3
-               : 1;
+Neighbour after(std::string_view text, std::size_t end) {
+    if (escape_at(text, end)) return escaped(text, end);
+    return end < text.size() ? Neighbour{text[end], 1} : Neighbour{};
 }
 
 bool is_id_character(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
+bool joins(char c) { return c == '.' || c == '-'; }
 
 // Whether what stands from `start` to `end` is a token of its own: no letter, digit or "_" on
 // either side, nor a "." or "-" that joins it to one ("adminTop.cgi", "ops-admin", "admin.js").
 bool stands_alone(std::string_view text, std::size_t start, std::size_t end) {
-    const char before = byte_before(text, start);
-    if (is_id_character(before)) return false;
-    if ((before == '.' || before == '-') && start > 0 &&
-        is_id_character(byte_before(text, start - std::min(start, spelling_before(text, start)))))
+    const Neighbour left = before(text, start);
+    const Neighbour right = after(text, end);
+    if (is_id_character(left.byte) || is_id_character(right.byte)) return false;
+    if (joins(left.byte) && start >= left.spelt && is_id_character(before(text, start - left.spelt).byte))
         return false;
-    const char after = byte_after(text, end);
-    if (is_id_character(after)) return false;
-    return !((after == '.' || after == '-') &&
-             is_id_character(byte_after(text, end + spelling_after(text, end))));
+    return !(joins(right.byte) && is_id_character(after(text, end + right.spelt).byte));
 }
 
 std::string without_secrets(std::string_view text, const DiagnosticSecrets& secrets) {
