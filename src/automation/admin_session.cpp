@@ -19,6 +19,13 @@ void warn_unremoved(common::UILogger& log, const std::vector<std::filesystem::pa
         log.log("주의: 임시 프로필을 지우지 못했습니다: " + common::path_to_utf8(profile));
 }
 
+DiagnosticSecrets secrets_of(const RunRequest& request) {
+    DiagnosticSecrets secrets{.admin_id = request.admin_id, .admin_pw = request.admin_pw, .own_emails = {}};
+    for (const common::UserEntry& user : request.users)
+        secrets.own_emails.push_back(common::trim(user.email));
+    return secrets;
+}
+
 }  // namespace
 
 void sweep_abandoned_profiles(common::UILogger& log) {
@@ -38,6 +45,7 @@ AdminSession::AdminSession(const std::vector<SystemBrowser>& browsers, const Run
                            const std::string& ip, common::UILogger& log)
     : browsers_(browsers),
       request_(request),
+      secrets_(secrets_of(request)),
       ip_(ip),
       log_(log),
       stop_driver_(driver_, log),
@@ -57,10 +65,12 @@ void AdminSession::log_in() {
 }
 
 void AdminSession::open_and_log_in() {
-    frames_ = ricoh_login_navigate(run_.page, log_, ip_, request_.admin_id, request_.admin_pw, [this] {
-        if (auto served = check_served_certificate(run_.page, request_, ip_, settled_, log_))
-            certificate_ = served;
-    });
+    frames_ = ricoh_login_navigate(run_.page, log_, ip_, request_.admin_id, request_.admin_pw,
+                                   secrets_.own_emails, [this] {
+                                       if (auto served =
+                                               check_served_certificate(run_.page, request_, ip_, settled_, log_))
+                                           certificate_ = served;
+                                   });
 }
 
 void AdminSession::relaunch(const std::string& pin) {
@@ -86,11 +96,9 @@ void AdminSession::end() {
 
 void AdminSession::keep_diagnostic(const std::exception_ptr& failure, PrinterOutcome& outcome) {
     if (outcome.diagnostic) return;
-    DiagnosticSecrets secrets{.admin_id = request_.admin_id, .admin_pw = request_.admin_pw, .own_emails = {}};
-    for (const common::UserEntry& user : request_.users)
-        secrets.own_emails.push_back(common::trim(user.email));
     try {
-        outcome.diagnostic = capture_diagnostic(run_.browser, run_.page, ip_, failure, log_.lines(), secrets);
+        outcome.diagnostic =
+            capture_diagnostic(run_.browser, run_.page, ip_, failure, log_.lines(), secrets_);
         outcome.diagnostic->scheme = printer_url(ip_).scheme;
         outcome.diagnostic->certificate = certificate_;
     } catch (const std::exception& e) {

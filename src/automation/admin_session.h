@@ -11,6 +11,7 @@
 
 #include "automation/browser_discovery.h"
 #include "automation/browser_launch.h"
+#include "automation/diagnostic.h"
 #include "automation/printer_navigation.h"
 #include "automation/run_engine.h"
 #include "browser/driver.h"
@@ -43,6 +44,8 @@ public:
     const std::optional<platform::CertificateFacts>& certificate() const { return certificate_; }
 
     const browser::FrameLocator& work_frame() const { return frames_->work_frame; }
+    // What no quote of the printer's words and no diagnostic may show, and the run's own addresses.
+    const DiagnosticSecrets& secrets() const { return secrets_; }
 
     // Back to a ready list after a failure left the work frame on a page no model describes:
     // out, if the printer still offers that, and in again as the turn began.
@@ -79,6 +82,7 @@ private:
 
     const std::vector<SystemBrowser> browsers_;
     const RunRequest& request_;
+    const DiagnosticSecrets secrets_;
     const std::string& ip_;
     common::UILogger& log_;
     browser::Driver driver_;

@@ -111,6 +111,14 @@ void add_frames(std::string& html, const Diagnostic& d) {
     }
 }
 
+// What the capture could not take, so that nobody looks for it in vain.
+void add_not_taken(std::string& html, const Diagnostic& d) {
+    if (d.not_taken.empty()) return;
+    html += "<h2>담지 못한 것</h2>\n<ul>\n";
+    for (const std::string& item : d.not_taken) html += "<li>" + escaped(item) + "</li>\n";
+    html += "</ul>\n";
+}
+
 }  // namespace
 
 std::string diagnostic_file_name(const Diagnostic& d) {
@@ -135,8 +143,12 @@ std::string diagnostic_html(const Diagnostic& d) {
     add_fact(html, "브라우저 버전", d.browser_version);
     if (!d.scheme.empty()) add_fact(html, "연결 방식", d.scheme);
     if (d.certificate) add_fact(html, "인증서", certificate_facts_text(*d.certificate));
-    html += "</table>\n<h2>화면 사진</h2>\n";
-    if (d.screenshot_png.empty())
+    html += "</table>\n";
+    add_not_taken(html, d);
+    html += "<h2>화면 사진</h2>\n";
+    if (d.screenshot_png.empty() && !d.screenshot_note.empty())
+        html += "<p>" + escaped(d.screenshot_note) + ".</p>\n";
+    else if (d.screenshot_png.empty())
         html += "<p>화면 사진을 찍지 못했습니다.</p>\n";
     else if (!is_base64(d.screenshot_png))
         html += "<p>화면 사진이 온전하지 않아 넣지 않았습니다.</p>\n";

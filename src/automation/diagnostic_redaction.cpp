@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "automation/diagnostic_file.h"
+#include "common/email_addresses.h"
 #include "common/text.h"
 
 namespace automation {
 
 namespace {
-
-constexpr std::string_view hidden = "[숨김]";
 
 std::string base64(std::string_view bytes, const char* alphabet, bool padded) {
     std::string out;
@@ -28,27 +27,20 @@ std::string base64(std::string_view bytes, const char* alphabet, bool padded) {
     return out;
 }
 
-// The forms a secret's bytes take in a page, a URL or a form post before the per-byte spellings
-// below: as typed, and base64-encoded in either alphabet, with or without padding.
-std::vector<std::string> forms_of(const std::string& secret) {
-    static const char standard[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    static const char url_safe[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-    return {secret, base64(secret, standard, true), base64(secret, standard, false),
-            base64(secret, url_safe, true), base64(secret, url_safe, false)};
-}
-
 int hex_value(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
 
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 // Where in `text` one byte of a secret, spelt as it may be from `at`, ends: the byte itself,
 // percent-encoded (either case of hex), "+" for a space as a form post has it, or the character
 // reference the HTML serialiser writes. Several ends when several spellings fit.
 void spellings_end(std::string_view text, std::size_t at, char byte, std::vector<std::size_t>& ends) {
     if (at >= text.size()) return;
-    if (text[at] == byte) ends.push_back(at + 1);
+    if (lower(text[at]) == lower(byte)) ends.push_back(at + 1);
     if (text[at] == '+' && byte == ' ') ends.push_back(at + 1);
     if (text[at] == '%' && at + 2 < text.size()) {
         const int high = hex_value(text[at + 1]), low = hex_value(text[at + 2]);
@@ -64,7 +56,8 @@ void spellings_end(std::string_view text, std::size_t at, char byte, std::vector
 // The end of the longest spelling of `form` that starts at `at`, or 0.
 std::size_t match_end(std::string_view text, std::size_t at, std::string_view form) {
     const char c = text[at];
-    if (c != form.front() && c != '%' && c != '&' && c != '+') return 0;  // most places: at once
+    if (lower(c) != lower(form.front()) && c != '%' && c != '&' && c != '+')
+        return 0;  // most places: at once
     std::vector<std::size_t> now{at}, next;
     for (char byte : form) {
         next.clear();
@@ -77,18 +70,58 @@ std::size_t match_end(std::string_view text, std::size_t at, std::string_view fo
     return now.back();
 }
 
+bool escape_at(std::string_view text, std::size_t at) {
+    return at + 2 < text.size() && text[at] == '%' && hex_value(text[at + 1]) >= 0 &&
+           hex_value(text[at + 2]) >= 0;
+}
+
+// The character next to a match as a page means it (a percent escape decoded) and how many
+// characters spell it; a blank beyond either end of the text.
+struct Neighbour {
+    char byte = ' ';
+    std::size_t spelt = 1;
+};
+
+Neighbour escaped(std::string_view text, std::size_t at) {
+    return {static_cast<char>(hex_value(text[at + 1]) * 16 + hex_value(text[at + 2])), 3};
+}
+Neighbour before(std::string_view text, std::size_t at) {
+    if (at >= 3 && escape_at(text, at - 3)) return escaped(text, at - 3);
+    return at > 0 ? Neighbour{text[at - 1], 1} : Neighbour{};
+}
+Neighbour after(std::string_view text, std::size_t end) {
+    if (escape_at(text, end)) return escaped(text, end);
+    return end < text.size() ? Neighbour{text[end], 1} : Neighbour{};
+}
+
+bool is_id_character(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+bool joins(char c) { return c == '.' || c == '-'; }
+
+// Whether what stands from `start` to `end` is a token of its own: no letter, digit or "_" on
+// either side, nor a "." or "-" that joins it to one ("adminTop.cgi", "ops-admin", "admin.js").
+bool stands_alone(std::string_view text, std::size_t start, std::size_t end) {
+    const Neighbour left = before(text, start);
+    const Neighbour right = after(text, end);
+    if (is_id_character(left.byte) || is_id_character(right.byte)) return false;
+    if (joins(left.byte) && start >= left.spelt && is_id_character(before(text, start - left.spelt).byte))
+        return false;
+    return !(joins(right.byte) && is_id_character(after(text, end + right.spelt).byte));
+}
+
 std::string without_secrets(std::string_view text, const DiagnosticSecrets& secrets) {
-    std::vector<std::string> forms;
-    if (!secrets.admin_pw.empty()) forms = forms_of(secrets.admin_pw);
-    // A one-letter ID would blank every such letter of the page.
-    if (common::code_points(secrets.admin_id) >= 2)
-        for (std::string& form : forms_of(secrets.admin_id)) forms.push_back(std::move(form));
+    const HiddenForms forms = hidden_forms(secrets);
     std::string out;
     for (std::size_t at = 0; at < text.size();) {
         std::size_t end = 0;
-        for (const std::string& form : forms) end = std::max(end, match_end(text, at, form));
+        for (const std::string& form : forms.password) end = std::max(end, match_end(text, at, form));
+        for (const std::string& form : forms.id) {
+            const std::size_t id_end = match_end(text, at, form);
+            if (id_end > end && stands_alone(text, at, id_end)) end = id_end;
+        }
         if (end > at) {
-            out += hidden;
+            out += hidden_text;
             at = end;
         } else {
             out += text[at++];
@@ -97,54 +130,24 @@ std::string without_secrets(std::string_view text, const DiagnosticSecrets& secr
     return out;
 }
 
-bool is_local_char(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("._%+-", c) != nullptr;
-}
-bool is_domain_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-'; }
-
-std::string lower_trimmed(std::string_view text) {
-    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-// Labels of letters, digits and hyphens, at least two of them.
-bool is_domain(std::string_view domain) {
-    if (domain.find('.') == std::string_view::npos) return false;
-    return domain.front() != '.' && domain.back() != '.' && domain.find("..") == std::string_view::npos;
-}
-
-std::string with_addresses_masked(const std::string& text, const std::vector<std::string>& own_emails) {
-    std::vector<std::string> own;
-    for (const std::string& address : own_emails) own.push_back(lower_trimmed(address));
-    std::string out;
-    std::size_t copied = 0;
-    for (std::size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + 1)) {
-        std::size_t start = at;
-        while (start > copied && is_local_char(text[start - 1])) --start;
-        while (start < at && text[start] == '.') ++start;  // a sentence's dots are not the address's
-        std::size_t end = at + 1;
-        while (end < text.size() && is_domain_char(text[end])) ++end;
-        while (end > at + 1 && (text[end - 1] == '.' || text[end - 1] == '-')) --end;
-        const std::string_view address(text.data() + start, end - start);
-        if (start == at || !is_domain(address.substr(at + 1 - start))) continue;
-        out.append(text, copied, start - copied);
-        const bool is_own = std::find(own.begin(), own.end(), lower_trimmed(address)) != own.end();
-        out += is_own ? std::string(address) : masked_email(address);
-        copied = end;
-        at = end - 1;
-    }
-    out.append(text, copied);
-    return out;
-}
-
 }  // namespace
 
+HiddenForms hidden_forms(const DiagnosticSecrets& secrets) {
+    const auto forms_of = [](const std::string& secret) -> std::vector<std::string> {
+        if (secret.empty()) return {};
+        static const char standard[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        static const char url_safe[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+        return {secret, base64(secret, standard, true), base64(secret, standard, false),
+                base64(secret, url_safe, true), base64(secret, url_safe, false)};
+    };
+    // A one-letter ID would blank that letter wherever it stands alone.
+    return {.password = forms_of(secrets.admin_pw),
+            .id = common::code_points(secrets.admin_id) >= 2 ? forms_of(secrets.admin_id)
+                                                             : std::vector<std::string>{}};
+}
+
 std::string redacted(std::string_view text, const DiagnosticSecrets& secrets) {
-    return with_addresses_masked(without_secrets(text, secrets), secrets.own_emails);
+    return common::mask_email_addresses(without_secrets(text, secrets), secrets.own_emails);
 }
 
 std::string masked_email(std::string_view address) {

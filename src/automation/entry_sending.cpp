@@ -62,7 +62,7 @@ private:
         const common::UserEntry& user = request_.users[i];
         bool confirm_clicked = false;
         try {
-            with_printer_screen(session.work_frame(), [&] {
+            with_printer_screen(session.work_frame(), session.secrets(), [&] {
                 add_email_recipient(session.work_frame(), log_, common::trim(user.name),
                                     common::trim(user.email), &confirm_clicked);
             });
@@ -81,7 +81,7 @@ private:
 
     void refresh(AdminSession& session, std::size_t i) {
         try {
-            with_printer_screen(session.work_frame(), [&] {
+            with_printer_screen(session.work_frame(), session.secrets(), [&] {
                 click_refresh_and_wait(session.work_frame(), log_, timeouts::list_ready);
             });
         } catch (...) {

@@ -18,14 +18,14 @@ namespace {
 
 }  // namespace
 
-void expect_logged_in(browser::Page& page, const PrinterFrames& frames) {
+void expect_logged_in(browser::Page& page, const PrinterFrames& frames, const DiagnosticSecrets& secrets) {
     if (page.locator(work_frame_host).count() == 0)
-        refused(visible_text(page.locator("html"), timeouts::refusal_text));
+        refused(visible_text(page.locator("html"), secrets, timeouts::refusal_text));
     const browser::Locator logout = frames.header_frame.get_by_role("link", "로그아웃");
     const browser::Locator login = frames.header_frame.get_by_role("link", "로그인");
     logout.or_(login).first().wait_for({.timeout_ms = timeouts::login_answer});
     if (!logout.is_visible())
-        refused(visible_text(frames.work_frame.locator("html"), timeouts::refusal_text));
+        refused(visible_text(frames.work_frame.locator("html"), secrets, timeouts::refusal_text));
 }
 
 }  // namespace automation

@@ -1,31 +1,49 @@
 #include "automation/page_text.h"
 
+#include "automation/diagnostic_file.h"
 #include "browser/errors.h"
 #include "common/outside_text.h"
+#include "common/text.h"
 
 namespace automation {
 
 namespace {
 
-// Characters are counted as a person counts them (code points), not as UTF-16 units.
+// Read beyond the limit by more than an address or a spelt credential takes, so that what is
+// cut off at the page's end never leaves a piece of one in what is kept.
+constexpr std::size_t read_beyond_limit = 400;
+
+// Characters are counted as a person counts them (code points), not as UTF-16 units. An invisible
+// U+FEFF is no blank: it stays inside the address it may sit in.
 constexpr const char* visible_text_js = R"JS((el, limit) => {
     const doc = el.ownerDocument;
     const root = doc.body || doc.documentElement;
-    const text = String(root.innerText || '').replace(/\s+/g, ' ').trim();
-    const chars = Array.from(text);
-    return chars.length > limit ? chars.slice(0, limit - 1).join('') + '…' : text;
+    const text = String(root.innerText || '').replace(/[^\S\uFEFF]+/g, ' ').replace(/^ | $/g, '');
+    return Array.from(text).slice(0, limit).join('');
 })JS";
+
+// At most `limit` code points, the last of them "…" where there were more.
+std::string cut_to(const std::string& text, std::size_t limit) {
+    if (common::code_points(text) <= limit) return text;
+    std::size_t i = 0;
+    for (std::size_t kept = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && kept++ == limit - 1) break;
+    return text.substr(0, i) + "…";
+}
 
 }  // namespace
 
-std::string visible_text(const browser::Locator& root, int timeout_ms) {
+std::string visible_text(const browser::Locator& root, const DiagnosticSecrets& secrets, int timeout_ms) {
+    nlohmann::json text;
     try {
-        const auto text = root.evaluate(visible_text_js, visible_text_limit, {.timeout_ms = timeout_ms});
-        return text.is_string() ? common::outside_text(text.get<std::string>()) : std::string();
+        text = root.evaluate(visible_text_js, visible_text_limit + read_beyond_limit,
+                             {.timeout_ms = timeout_ms});
     } catch (const browser::Error&) {
         // Not there in time, or the browser has gone: the failure it explains goes on without it.
         return {};
     }
+    if (!text.is_string()) return {};
+    return common::outside_text(cut_to(redacted(text.get<std::string>(), secrets), visible_text_limit));
 }
 
 }  // namespace automation

@@ -39,7 +39,9 @@ void safe_click(const browser::Locator& locator, common::UILogger& log, const st
 
 PrinterFrames ricoh_login_navigate(browser::Page& page, common::UILogger& log, const std::string& ip,
                                    const std::string& admin_id, const std::string& admin_pw,
+                                   const std::vector<std::string>& own_emails,
                                    const std::function<void()>& before_login) {
+    const DiagnosticSecrets quoted{.admin_id = admin_id, .admin_pw = admin_pw, .own_emails = own_emails};
     const std::string url = main_page_url(ip);
     log.log("접속: " + url);
     open_main_page(page, ip, url);
@@ -52,9 +54,9 @@ PrinterFrames ricoh_login_navigate(browser::Page& page, common::UILogger& log, c
     type_credential(page.locator("input[name=\"userid_work\"]"), admin_id, ip);
     type_credential(page.locator("input[name=\"password_work\"]"), admin_pw, ip);
     safe_click(page.get_by_role("button", "로그인"), log, "로그인 제출", true, timeouts::page_click);
-    expect_logged_in(page, frames);
+    expect_logged_in(page, frames, quoted);
 
-    with_printer_screen(frames.work_frame, [&] {
+    with_printer_screen(frames.work_frame, quoted, [&] {
         goto_addressbook(frames.work_frame, log);
         wait_completed_or_ready(frames.work_frame, log, timeouts::list_ready);
     });

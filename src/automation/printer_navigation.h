@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "automation/timeouts.h"
 #include "browser/locator.h"
@@ -30,7 +31,8 @@ void safe_click(const browser::Locator& locator, common::UILogger& log, const st
 // shows a ready list. The credentials are typed only: never logged, never read back. An address
 // that is no printer, a printer that cannot be reached and a refused login fail at once, each
 // saying so (see main_page.h, login_check.h); a failure after the login carries the printer's
-// screen (printer_screen.h).
+// screen (printer_screen.h). Every quote of the printer's words keeps `own_emails`, the run's
+// entries' addresses, and masks every other.
 //
 // `ip` is the printer's address as typed (printer_url.h). The main page and its frames must be on
 // the printer's host, and so must the document the login form is in when each credential is
@@ -38,6 +40,7 @@ void safe_click(const browser::Locator& locator, common::UILogger& log, const st
 // anything is typed. `before_login`, when given, runs once the main page is there.
 PrinterFrames ricoh_login_navigate(browser::Page& page, common::UILogger& log, const std::string& ip,
                                    const std::string& admin_id, const std::string& admin_pw,
+                                   const std::vector<std::string>& own_emails,
                                    const std::function<void()>& before_login = {});
 
 void goto_addressbook(const browser::FrameLocator& work_frame, common::UILogger& log);

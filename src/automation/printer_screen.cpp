@@ -17,8 +17,8 @@ constexpr const char* printer_screen_prefix = "복합기 화면: ";
 
 }  // namespace
 
-void rethrow_with_printer_screen(const browser::FrameLocator& work_frame) {
-    const std::string screen = visible_text(work_frame.locator("html"), timeouts::screen_read);
+void rethrow_with_printer_screen(const browser::FrameLocator& work_frame, const DiagnosticSecrets& secrets) {
+    const std::string screen = visible_text(work_frame.locator("html"), secrets, timeouts::screen_read);
     if (screen.empty()) throw;
     const auto with_screen = [&](const char* what) {
         return std::string(what) + "\n" + printer_screen_prefix + screen;

@@ -38,6 +38,6 @@ inline constexpr int extra_step = 2500;
 // Explaining a failure that goes on either way: never long, for it holds up the failure it explains.
 inline constexpr int screen_read = 1000;         // the work frame's text, for the failure's message
 inline constexpr int refusal_text = 2000;        // a refused login's page, which may still be loading
-inline constexpr int diagnostic_capture = 2000;  // the whole diagnostic: every frame and the screenshot
+inline constexpr int diagnostic_capture = 5000;  // the whole diagnostic, a busy PC's too: frames, screenshot
 
 }  // namespace automation::timeouts

@@ -1,5 +1,6 @@
 #include "browser/page.h"
 
+#include "browser/errors.h"
 #include "browser/protocol/page_session.h"
 #include "browser/protocol/trace.h"
 #include "browser/protocol/world.h"
@@ -68,12 +69,19 @@ std::string Page::screenshot(TimeoutOptions options) const {
 namespace {
 
 // The frames of a Page.getFrameTree answer, each before its children, siblings in document order.
-void collect_frames(const nlohmann::json& tree, std::vector<std::pair<std::string, std::string>>& frames) {
+void collect_documents(const nlohmann::json& tree, std::vector<Page::FrameDocument>& frames) {
     const nlohmann::json& frame = tree.value("frame", nlohmann::json::object());
-    frames.emplace_back(frame.value("id", std::string()),
-                        frame.value("url", std::string()) + frame.value("urlFragment", std::string()));
+    frames.push_back({frame.value("id", std::string()), frame.value("loaderId", std::string()),
+                      frame.value("name", std::string()),
+                      frame.value("url", std::string()) + frame.value("urlFragment", std::string())});
     if (auto children = tree.find("childFrames"); children != tree.end() && children->is_array())
-        for (const auto& child : *children) collect_frames(child, frames);
+        for (const auto& child : *children) collect_documents(child, frames);
+}
+
+std::vector<Page::FrameDocument> frame_tree(detail::PageSession& session, const detail::Deadline& deadline) {
+    std::vector<Page::FrameDocument> frames;
+    collect_documents(session.call("Page.getFrameTree", nlohmann::json::object(), deadline)["frameTree"], frames);
+    return frames;
 }
 
 }  // namespace
@@ -82,26 +90,58 @@ std::vector<Page::FrameValue> Page::evaluate_in_frames(const std::string& js, co
                                                        TimeoutOptions options) const {
     const auto deadline = detail::Deadline::in(options.timeout_ms, "모든 프레임에서 스크립트 실행");
     const detail::TraceScope trace(deadline.what);
-    std::vector<std::pair<std::string, std::string>> frames;
-    collect_frames(session_->call("Page.getFrameTree", nlohmann::json::object(), deadline)["frameTree"],
-                   frames);
     std::vector<FrameValue> values;
-    for (const auto& [id, url] : frames) {
-        auto value = detail::retry_until(*session_, deadline, [&, &id = id] {
-            return detail::evaluate_in_world(*session_, id, js, arg, deadline);
+    for (const FrameDocument& frame : frame_tree(*session_, deadline)) {
+        auto value = detail::retry_until(*session_, deadline, [&] {
+            return detail::evaluate_in_world(*session_, frame.frame_id, js, arg, deadline);
         });
-        values.push_back({url, std::move(value)});
+        values.push_back({frame.url, std::move(value)});
     }
     return values;
 }
 
+PageHold::PageHold(std::shared_ptr<detail::PageSession> session) : session_(std::move(session)) {}
+
+PageHold::~PageHold() {
+    // Not awaited: the page's next command is answered after this one either way, and a hold
+    // ends also on the way out of a failure.
+    try {
+        session_->send("Emulation.setScriptExecutionDisabled", {{"value", false}});
+    } catch (...) {
+    }
+}
+
+std::unique_ptr<PageHold> Page::hold_still(TimeoutOptions options) const {
+    const auto deadline = detail::Deadline::in(options.timeout_ms, "페이지 멈추기");
+    // Made first: a hold that fails half-way still lets the scripts run again.
+    auto hold = std::make_unique<PageHold>(session_);
+    session_->call_all({{"Page.stopLoading", nlohmann::json::object()},
+                        {"Emulation.setScriptExecutionDisabled", {{"value", true}}}},
+                       deadline);
+    return hold;
+}
+
+std::vector<Page::FrameDocument> Page::frame_documents(TimeoutOptions options) const {
+    return frame_tree(*session_, detail::Deadline::in(options.timeout_ms, "프레임 목록 읽기"));
+}
+
+nlohmann::json Page::evaluate_in_frame(const std::string& frame_id, const std::string& js,
+                                       const nlohmann::json& arg, TimeoutOptions options) const {
+    const auto deadline = detail::Deadline::in(options.timeout_ms, "프레임에서 스크립트 실행");
+    const detail::TraceScope trace(deadline.what);
+    return detail::retry_until(*session_, deadline, [&]() -> detail::Attempt<nlohmann::json> {
+        {
+            std::lock_guard lock(session_->connection().mutex());
+            if (!session_->frames().find(frame_id))
+                throw Error("프레임이 없어졌습니다", ErrorKind::navigation);
+        }
+        return detail::evaluate_in_world(*session_, frame_id, js, arg, deadline);
+    });
+}
+
 std::vector<std::string> Page::frame_urls(TimeoutOptions options) const {
-    const auto deadline = detail::Deadline::in(options.timeout_ms, "프레임 주소 읽기");
-    std::vector<std::pair<std::string, std::string>> frames;
-    collect_frames(session_->call("Page.getFrameTree", nlohmann::json::object(), deadline)["frameTree"],
-                   frames);
     std::vector<std::string> urls;
-    for (auto& frame : frames) urls.push_back(std::move(frame.second));
+    for (FrameDocument& frame : frame_documents(options)) urls.push_back(std::move(frame.url));
     return urls;
 }
 

@@ -54,6 +54,20 @@ struct Response {
     int status = 0;
 };
 
+// While it lives, the page it was made for stops running its own scripts (its timers and handlers
+// included); made after the page stopped loading. Our isolated world still runs. Ending it lets
+// the page's scripts run again.
+class PageHold {
+public:
+    explicit PageHold(std::shared_ptr<detail::PageSession> session);
+    ~PageHold();
+    PageHold(const PageHold&) = delete;
+    PageHold& operator=(const PageHold&) = delete;
+
+private:
+    std::shared_ptr<detail::PageSession> session_;
+};
+
 class Page {
 public:
     // Opens `url` and waits for the new document's DOMContentLoaded. A server's answer is a
@@ -104,6 +118,24 @@ public:
     // The address of every frame of the page the browser reports (Page.getFrameTree), the top
     // document first; nothing is run in them, so a frame no query reaches does not hold it up.
     std::vector<std::string> frame_urls(TimeoutOptions options = {}) const;
+
+    // The page stops loading and running its scripts, so that what is read of it and its picture
+    // show one and the same page.
+    [[nodiscard]] std::unique_ptr<PageHold> hold_still(TimeoutOptions options = {}) const;
+
+    // Each frame of the page as the browser lists it now, the top document first, then its frames
+    // in document order: its id, the id of the load that made its document (a new document has a
+    // new one), its name and address.
+    struct FrameDocument {
+        std::string frame_id, loader_id, name, url;
+        bool operator==(const FrameDocument&) const = default;
+    };
+    std::vector<FrameDocument> frame_documents(TimeoutOptions options = {}) const;
+
+    // Calls `js` as evaluate_in_frames does, in the one frame `frame_id`; fails with Error of kind
+    // navigation when that frame is no longer there.
+    nlohmann::json evaluate_in_frame(const std::string& frame_id, const std::string& js,
+                                     const nlohmann::json& arg = nullptr, TimeoutOptions options = {}) const;
 
     // Closes the page; later calls on it fail with Error.
     void close();

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 
+#include "redaction_cases.h"
 #include "support/named_case.h"
 
 namespace {
@@ -18,10 +19,7 @@ bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-struct TextCase : test_support::NamedCase {
-    std::string in, out;
-};
-
+using redaction_cases::TextCase;
 class MaskedEmail : public testing::TestWithParam<TextCase> {};
 
 TEST_P(MaskedEmail, KeepsTheFirstCharacterAndTheDomain) {
@@ -38,59 +36,25 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"no_at_sign", "kim.example.com", "***"}, TextCase{"empty", "", "***"}),
     test_support::case_name);
 
-// An ID the password contains, and a password with Korean, a space and what HTML and URLs escape.
-const DiagnosticSecrets secrets{.admin_id = "ops-admin",
-                                .admin_pw = "ops-admin 비번?>&",
-                                .own_emails = {" Kim.Minsu@Corp.co.kr ", "park@example.com"}};
-
 class Redacted : public testing::TestWithParam<TextCase> {};
 
 TEST_P(Redacted, LeavesNoCredentialAndNoOtherPersonsAddress) {
-    EXPECT_EQ(automation::redacted(GetParam().in, secrets), GetParam().out);
+    EXPECT_EQ(automation::redacted(GetParam().in, redaction_cases::secrets), GetParam().out);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Credentials, Redacted,
-    testing::Values(
-        TextCase{"id_as_typed", "로그인: ops-admin (관리자)", "로그인: [숨김] (관리자)"},
-        TextCase{"password_containing_the_id", "pw=ops-admin 비번?>&;", "pw=[숨김];"},
-        TextCase{"password_as_html_serialises_it", R"(<input value="ops-admin 비번?&gt;&amp;">)",
-                 R"(<input value="[숨김]">)"},
-        TextCase{"base64_in_a_hidden_field",
-                 R"(<input type="hidden" name="password" value="b3BzLWFkbWluIOu5hOuyiD8+Jg==">)",
-                 R"(<input type="hidden" name="password" value="[숨김]">)"},
-        TextCase{"base64_without_padding", "pw:b3BzLWFkbWluIOu5hOuyiD8+Jg.", "pw:[숨김]."},
-        TextCase{"base64_url_safe", "?t=b3BzLWFkbWluIOu5hOuyiD8-Jg==&x", "?t=[숨김]&x"},
-        TextCase{"base64_of_the_id", "<input name=\"userid\" value=\"b3BzLWFkbWlu\">",
-                 "<input name=\"userid\" value=\"[숨김]\">"},
-        TextCase{"base64_percent_encoded_in_a_query", "?password=b3BzLWFkbWluIOu5hOuyiD8%2BJg%3D%3D",
-                 "?password=[숨김]"},
-        TextCase{"form_post", "userid=ops-admin&password=ops-admin+%EB%B9%84%EB%B2%88%3F%3E%26&x=1",
-                 "userid=[숨김]&password=[숨김]&x=1"},
-        TextCase{"url_query", "/login.cgi?userid=ops-admin&password=ops-admin%20%EB%B9%84%EB%B2%88%3F%3E%26",
-                 "/login.cgi?userid=[숨김]&password=[숨김]"},
-        TextCase{"lower_case_hex", "password=ops-admin+%eb%b9%84%eb%b2%88%3f%3e%26", "password=[숨김]"},
-        TextCase{"as_a_browser_shows_the_address", "?password=ops-admin%20%EB%B9%84%EB%B2%88?%3E&",
-                 "?password=[숨김]"},
-        TextCase{"case_of_the_secret_counts", "OPS-ADMIN", "OPS-ADMIN"}),
-    test_support::case_name);
+INSTANTIATE_TEST_SUITE_P(Credentials, Redacted, testing::ValuesIn(redaction_cases::credential_cases),
+                         test_support::case_name);
+INSTANTIATE_TEST_SUITE_P(Addresses, Redacted, testing::ValuesIn(redaction_cases::address_cases_with_secrets),
+                         test_support::case_name);
 
-INSTANTIATE_TEST_SUITE_P(
-    Addresses, Redacted,
-    testing::Values(TextCase{"others_masked", "lee@corp.co.kr, choi_j@mail.example.com",
-                             "l***@corp.co.kr, c***@mail.example.com"},
-                    TextCase{"own_kept_whatever_their_case", "KIM.MINSU@corp.co.kr park@Example.COM",
-                             "KIM.MINSU@corp.co.kr park@Example.COM"},
-                    TextCase{"upper_case_masked", "LEE@CORP.CO.KR", "L***@CORP.CO.KR"},
-                    TextCase{"inside_markup", R"(<a href="mailto:scan+lee@corp.co.kr">lee@corp.co.kr</a>)",
-                             R"(<a href="mailto:s***@corp.co.kr">l***@corp.co.kr</a>)"},
-                    TextCase{"end_of_a_sentence", "메일: lee@corp.co.kr.", "메일: l***@corp.co.kr."},
-                    TextCase{"an_own_address_with_more_around_it_is_another", "xpark@example.com",
-                             "x***@example.com"},
-                    TextCase{"not_addresses", "user@localhost, @corp.co.kr, a@.b, a@b..c, @",
-                             "user@localhost, @corp.co.kr, a@.b, a@b..c, @"},
-                    TextCase{"already_masked", "k***@example.com", "k***@example.com"}),
-    test_support::case_name);
+class RedactedCommonWordId : public testing::TestWithParam<TextCase> {};
+
+TEST_P(RedactedCommonWordId, HidesItWhereItStandsAlone) {
+    EXPECT_EQ(automation::redacted(GetParam().in, redaction_cases::common_word_id), GetParam().out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RedactedCommonWordId,
+                         testing::ValuesIn(redaction_cases::common_word_id_cases), test_support::case_name);
 
 TEST(RedactedWithout, ShortOrMissingCredentialsTheyStayAsTheyAre) {
     const DiagnosticSecrets one_letter_id{.admin_id = "a", .admin_pw = "", .own_emails = {}};
@@ -179,6 +143,21 @@ TEST(DiagnosticHtml, TakesTheScreenshotOnlyWhenItIsBase64) {
         EXPECT_FALSE(contains(html, "data:image")) << broken;
         EXPECT_TRUE(contains(html, "화면 사진이 온전하지 않아 넣지 않았습니다.")) << broken;
     }
+}
+
+TEST(DiagnosticHtml, SaysWhatTheCaptureCouldNotTake) {
+    Diagnostic d = hostile_diagnostic();
+    d.screenshot_note = "화면이 바뀌어 사진을 넣지 않았습니다";
+    d.not_taken = {"화면 사진: 화면이 바뀌어 사진을 넣지 않았습니다",
+                   "프레임 3 (http://192.168.0.10/<b>)의 HTML: 시간 안에 읽지 못했습니다"};
+    const std::string html = automation::diagnostic_html(d);
+    EXPECT_TRUE(contains(html, "<h2>화면 사진</h2>\n<p>화면이 바뀌어 사진을 넣지 않았습니다.</p>"));
+    EXPECT_FALSE(contains(html, "화면 사진을 찍지 못했습니다."));
+    EXPECT_TRUE(contains(
+        html,
+        "<h2>담지 못한 것</h2>\n<ul>\n<li>화면 사진: 화면이 바뀌어 사진을 넣지 않았습니다</li>\n"
+        "<li>프레임 3 (http://192.168.0.10/&lt;b&gt;)의 HTML: 시간 안에 읽지 못했습니다</li>\n</ul>"));
+    EXPECT_FALSE(contains(automation::diagnostic_html(hostile_diagnostic()), "담지 못한 것"));
 }
 
 struct NameCase : test_support::NamedCase {

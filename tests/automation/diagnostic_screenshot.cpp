@@ -1,5 +1,6 @@
 // Shows a diagnostic file as the administrator opens it: a sample failure on the simulated
-// printer, with that page's screenshot, frames and a log, rendered in headless Chromium and saved:
+// printer's list, captured as a run captures it (screenshot, frames, log), rendered in headless Chromium and
+// saved:
 //   diagnostic_screenshot out.png [HEIGHT [FROM]]
 // Not a test: for looking at the page, HEIGHT pixels of it (default 1400) from FROM down (default 0).
 #include <chrono>
@@ -9,7 +10,11 @@
 #include <fstream>
 #include <string>
 
+#include "automation/diagnostic_capture.h"
 #include "automation/diagnostic_file.h"
+#include "automation/printer_navigation.h"
+#include "browser/driver.h"
+#include "browser/errors.h"
 #include "browser/page.h"
 #include "browser/protocol/browser_process.h"
 #include "browser/protocol/page_session.h"
@@ -51,40 +56,28 @@ std::string screenshot(PageSession& session, int width, int height, int top = 0)
         .get<std::string>();
 }
 
-std::string outer_html(const browser::Locator& html) {
-    return html.evaluate("el => el.outerHTML").get<std::string>();
-}
-
-automation::Diagnostic sample(browser::Page& page, PageSession& session, const std::string& browser_version,
-                              const printer_sim::Simulator& printer) {
+// A failure on a logged-in list whose header names the ID and whose rows hold others' addresses,
+// captured as a run captures it.
+automation::Diagnostic sample(const printer_sim::Simulator& printer) {
+    browser::Driver driver;
+    browser::Browser browser = driver.launch({.executable = test_support::test_browser(), .headless = true});
+    browser::Page page = browser.new_context().new_page();
+    common::UILogger log;
     page.goto_url(printer.main_url());
+    page.frame_locator("[title=\"머리글 영역\"]").get_by_role("link", "로그인").click();
+    page.locator("input[name=\"userid_work\"]").fill("admin");
+    page.get_by_role("button", "로그인").click();
     const auto work = page.frame_locator("frame[name=\"work\"]");
-    work.locator("body").wait_for();
-    automation::Diagnostic d;
-    d.printer = "127.0.0.1:" + std::to_string(printer.port());
-    d.at = std::chrono::system_clock::now();
-    d.failure =
-        "시간 초과(20000 ms): 링크 '장치 관리' 표시 대기\n프린터 페이지: 주소록 편집 권한이 없습니다.";
-    d.kind = "시간 초과 (timeout)";
-    d.program_version = "1.4.0";
-    d.browser_version = browser_version;
-    d.screenshot_png = screenshot(session, 1024, 640);
-    const automation::DiagnosticSecrets secrets{
-        .admin_id = "admin", .admin_pw = "비밀번호1234", .own_emails = {"kim.minsu@example.com"}};
-    d.frames = {
-        {.url = printer.main_url(), .title = "Web Image Monitor", .html = outer_html(page.locator("html"))},
-        {.url = "(머리글 영역)",
-         .title = "",
-         .html = outer_html(page.frame_locator("frame[name=\"header\"]").locator("html"))},
-        {.url = "(작업 영역)", .title = "", .html = outer_html(work.locator("html"))}};
-    for (auto& frame : d.frames) frame.html = automation::redacted(frame.html, secrets);
-    for (const char* line :
-         {"[09:00:01] 프린터 127.0.0.1: 시작 (등록할 항목 2개)", "[09:00:02] 로그인 (ID: admin)",
-          "[09:00:03] 등록 중: 김민수 <kim.minsu@example.com>",
-          "[09:00:04] 주소록에 이미 있음: lee.jiyoung@example.com",
-          "[09:00:24] ❌ 시간 초과(20000 ms): 링크 '장치 관리' 표시 대기"})
-        d.log.push_back(automation::redacted(line, secrets));
-    return d;
+    automation::goto_addressbook(work, log);
+    work.locator("#listStatus").wait_for();
+    const std::vector<std::string> lines = {
+        "[09:00:01] 접속: " + printer.main_url(), "[09:00:02] 클릭: 로그인 제출",
+        "[09:00:03] 등록 시작: 이름='김민수', 이메일='kim.minsu@example.com'",
+        "[09:00:28] ❌ 타임아웃: 시간 초과(25000 ms): 링크 '사용자 추가' 표시 대기"};
+    return automation::capture_diagnostic(
+        browser, page, printer.address(),
+        std::make_exception_ptr(browser::TimeoutError("시간 초과(25000 ms): 링크 '사용자 추가' 표시 대기")),
+        lines, {.admin_id = "admin", .admin_pw = "비밀번호1234", .own_emails = {"kim.minsu@example.com"}});
 }
 
 }  // namespace
@@ -96,14 +89,19 @@ int main(int argc, char** argv) {
     }
     const int height = argc > 2 ? std::atoi(argv[2]) : 1400;
     const int from = argc > 3 ? std::atoi(argv[3]) : 0;
-    printer_sim::Simulator printer;
+    printer_sim::Model model;
+    model.header_shows_user = true;
+    model.list_address_forms = true;
+    model.list_add_link = false;
+    model.entries_before = {{"이지영", "lee.jiyoung@example.com", true, false},
+                            {"김민수", "kim.minsu@example.com", true, false}};
+    printer_sim::Simulator printer(model);
+    const automation::Diagnostic d = sample(printer);
     const auto process = browser::detail::BrowserProcess::launch(
         {.executable = test_support::test_browser(), .headless = true});
     const auto context = process->call("Target.createBrowserContext", {{"disposeOnDetach", true}});
     const auto session = PageSession::open(process, context.value("browserContextId", std::string()));
     browser::Page page(session);
-    const automation::Diagnostic d =
-        sample(page, *session, process->call("Browser.getVersion")["product"].get<std::string>(), printer);
 
     const platform::TempDir folder("diagnostic-screenshot-");
     const auto file = folder.path() / test_support::path_from_utf8(automation::diagnostic_file_name(d));

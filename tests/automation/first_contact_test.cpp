@@ -105,9 +105,11 @@ TEST_P(CheckFailure, IsNamedAsTheRunNamesItAndLeavesADiagnostic) {
         }
     }
     EXPECT_FALSE(log.has_prefix("✅ " + address + ": 로그인과 주소록 확인 완료")) << log.joined();
+    // However busy the machine: what the capture could not take in its time, the file says.
     ASSERT_TRUE(outcome.diagnostic) << log.joined();
     EXPECT_EQ(outcome.diagnostic->failure, outcome.failure);
-    EXPECT_FALSE(outcome.diagnostic->screenshot_png.empty());
+    EXPECT_TRUE(!outcome.diagnostic->screenshot_png.empty() || !outcome.diagnostic->screenshot_note.empty());
+    EXPECT_FALSE(outcome.diagnostic->frames.empty() && outcome.diagnostic->not_taken.empty());
     if (printer) {
         EXPECT_TRUE(printer->state().entries.empty());
     }

@@ -29,7 +29,7 @@ TEST_F(PageText, NeverHoldsWhatWasTypedIntoTheLoginForm) {
     page.frame_locator("[title=\"머리글 영역\"]").get_by_role("link", "로그인").click();
     page.locator("input[name=\"userid_work\"]").fill("ops-admin-7731");
     page.locator("input[name=\"password_work\"]").fill("S3cr3t-Pw!비밀번호");
-    const std::string text = automation::visible_text(page.locator("html"));
+    const std::string text = automation::visible_text(page.locator("html"), {});
     EXPECT_THAT(text, HasSubstr("관리자 로그인 사용자 이름 암호"));
     EXPECT_THAT(text, Not(HasSubstr("S3cr3t")));
     EXPECT_THAT(text, Not(HasSubstr("ops-admin")));
@@ -40,7 +40,7 @@ TEST_F(PageText, IsOneLineOfAtMostTwoHundredCharacters) {
     // Tabs and line breaks escaped: a URL's parser drops them as they stand.
     for (int i = 0; i < 30; ++i) long_text += "주소록이 가득%09%09찼습니다.%0A%0A ";
     page.goto_url("data:text/html;charset=utf-8,<p>  " + long_text + "</p><script>1</script>");
-    const std::string text = automation::visible_text(page.locator("html"));
+    const std::string text = automation::visible_text(page.locator("html"), {});
     EXPECT_THAT(text, testing::StartsWith("주소록이 가득 찼습니다. 주소록이 가득 찼습니다. "));
     EXPECT_THAT(text, testing::EndsWith("…"));
     EXPECT_EQ(text.find("  "), std::string::npos);
@@ -51,13 +51,14 @@ TEST_F(PageText, IsOneLineOfAtMostTwoHundredCharacters) {
     EXPECT_EQ(characters, 200u);
 
     page.goto_url("data:text/html;charset=utf-8,<p>  짧은 글  </p>");
-    EXPECT_EQ(automation::visible_text(page.locator("html")), "짧은 글");
+    EXPECT_EQ(automation::visible_text(page.locator("html"), {}), "짧은 글");
 }
 
 TEST_F(PageText, IsEmptyWhenTheFrameIsNotThereInTime) {
     page.goto_url("data:text/html;charset=utf-8,<p>프레임 없음</p>");
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(automation::visible_text(page.frame_locator("frame[name=\"work\"]").locator("html"), 500), "");
+    EXPECT_EQ(automation::visible_text(page.frame_locator("frame[name=\"work\"]").locator("html"), {}, 500),
+              "");
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
 }
 

@@ -194,6 +194,15 @@ const std::vector<Flag>& flags() {
          [](CliOptions& o, const std::string& v) { o.model.redirect_to = v; }},
         {"--login-link-origin", "ORIGIN", "the header's '로그인' link leads to the login form at ORIGIN",
          [](CliOptions& o, const std::string& v) { o.model.login_link_origin = v; }},
+        {"--header-shows-user", "", "the logged-in header shows \"로그인 사용자: {ID}\"",
+         set_switch<&Model::header_shows_user, true>},
+        {"--list-address-forms", "",
+         "the list also shows each address as mailto: link, tool tip, %40 and \\u0040",
+         set_switch<&Model::list_address_forms, true>},
+        {"--list-repaints", "", "the list's script draws its address cells again and again",
+         set_switch<&Model::list_repaints, true>},
+        {"--no-list-add-link", "", "the list has no link '사용자 추가'",
+         set_switch<&Model::list_add_link, false>},
         {"--help", "", "this text", [](CliOptions& o, const std::string&) { o.help = true; }},
     };
     return table;

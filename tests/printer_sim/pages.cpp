@@ -1,6 +1,7 @@
 #include "printer_sim/pages.h"
 
 #include <algorithm>
+#include <cctype>
 #include <stdexcept>
 
 #include "printer_sim/paths.h"
@@ -36,15 +37,53 @@ std::string status_text(ListStatus status) {
     return {};
 }
 
-std::string entry_rows(const std::vector<StoredEntry>& entries) {
+// "kim%40corp.example" as a URL's query holds it.
+std::string percent_encoded(std::string_view text) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '.' || c == '-' || c == '_') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+// A JavaScript string's body, "@" as "\u0040", as a firmware's script writes it.
+std::string script_escaped(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '@')
+            out += "\\u0040";
+        else if (c == '"' || c == '\\' || c == '<')
+            out += "\\x" + std::string(c == '"' ? "22" : c == '<' ? "3C" : "5C");
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::string entry_rows(const Model& model, const std::vector<StoredEntry>& entries) {
     std::string rows;
     for (size_t i = 0; i < entries.size(); ++i) {
         const StoredEntry& e = entries[i];
-        rows += render_page("address_row.html", {{"number", std::to_string(i + 1)},
-                                                 {"name", e.name},
-                                                 {"email", e.email},
-                                                 {"destination", e.destination ? "○" : "-"},
-                                                 {"sender", e.sender ? "○" : "-"}});
+        const std::size_t at = e.email.rfind('@');
+        const std::string broken = at == std::string::npos ? html_escape(e.email)
+                                                           : html_escape(e.email.substr(0, at)) + "<wbr>" +
+                                                                 html_escape(e.email.substr(at));
+        rows += render_page(model.list_address_forms ? "address_row_forms.html" : "address_row.html",
+                            {{"number", std::to_string(i + 1)},
+                             {"name", e.name},
+                             {"email", e.email},
+                             {"email_broken", broken},
+                             {"email_percent", percent_encoded(e.email)},
+                             {"email_script", script_escaped(e.email)},
+                             {"destination", e.destination ? "○" : "-"},
+                             {"sender", e.sender ? "○" : "-"}});
     }
     return rows;
 }
@@ -101,9 +140,10 @@ std::string not_a_printer(MainPage page) {
     return render_page(page == MainPage::not_found ? "not_found.html" : "other_site.html", {});
 }
 
-std::string header(bool logged_in, std::string_view login_form_url) {
+std::string header(bool logged_in, const Model& model, std::string_view login_form_url) {
     return render_page("header.html",
                        with(common_values(), {{"logged_in", flag(logged_in)},
+                                              {"user", model.header_shows_user ? model.admin_id : ""},
                                               {"logout_url", std::string(paths::logout)},
                                               {"login_form_url", std::string(login_form_url)}}));
 }
@@ -155,7 +195,10 @@ std::string address_list(const Model& model, const std::vector<StoredEntry>& ent
               {"refresh_link", flag(model.refresh_link)},
               {"refresh_url", std::string(paths::address_list) + "?refresh=1"},
               {"status", status_text(model.list_status)},
-              {"rows", entry_rows(entries)},
+              {"rows", entry_rows(model, entries)},
+              {"add_link", flag(model.list_add_link)},
+              {"address_forms", flag(model.list_address_forms)},
+              {"repaints", flag(model.list_repaints)},
               {"dialog", flag(model.list_dialog)},
               {"console_megabytes",
                model.list_console_megabytes > 0 ? std::to_string(model.list_console_megabytes) : ""}}));

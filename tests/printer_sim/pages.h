@@ -15,7 +15,7 @@ std::string main_frame(std::string_view work_url);
 // What the main page's address serves on a model whose main_page is not the printer's.
 std::string not_a_printer(MainPage page);
 // `login_form_url`: where the "로그인" link leads.
-std::string header(bool logged_in, std::string_view login_form_url);
+std::string header(bool logged_in, const Model& model, std::string_view login_form_url);
 std::string guest();
 // `kept_id`, `kept_pw`: what a refused login sent, kept in hidden fields (base64) when the model
 // keeps them.

@@ -109,6 +109,17 @@ struct Model {
     // Other people's entries the address book holds already: listed before what a run stores,
     // never in State::entries.
     std::vector<StoredEntry> entries_before;
+    // The header of a logged-in session shows the ID: "로그인 사용자: {admin_id}".
+    bool header_shows_user = false;
+    // The list also shows each address as a mailto: link with a tool tip, broken by <wbr> before its
+    // "@", in a link to a send page with "@" percent-encoded, and in the page's script with "@"
+    // written "\u0040".
+    bool list_address_forms = false;
+    // The list's script draws the address cells again every few milliseconds from what it first
+    // showed, as a list that keeps itself current: a change to the page is undone at once.
+    bool list_repaints = false;
+    // false: the list offers no "사용자 추가" link, so an entry fails on the list page.
+    bool list_add_link = true;
     // > 0: the address book holds at most this many entries; the "확인" that would store one more
     // is answered with the printer's "address book full" page, and nothing is stored.
     int address_book_capacity = 0;

@@ -256,7 +256,7 @@ void Simulator::Impl::add_guest_routes() {
                 [](const httplib::Request&, httplib::Response& res) { send_html(res, pages::login_busy()); });
     server_.Get(exact(paths::header), [this](const httplib::Request& req, httplib::Response& res) {
         const std::string login_form = model_.login_link_origin + std::string(paths::login_form);
-        send_html(res, pages::header(has_session(req), login_form));
+        send_html(res, pages::header(has_session(req), model_, login_form));
     });
     server_.Get(exact(paths::guest),
                 [](const httplib::Request&, httplib::Response& res) { send_html(res, pages::guest()); });
