@@ -88,7 +88,9 @@ const std::vector<Flag>& flags() {
         {"--listen", "127.0.0.1:PORT", "where to serve (default 127.0.0.1:8080; port 0 picks a free one)",
          set_listen},
         {"--model", "NAME",
-         "start from a printer model: standard (default), extra-page, english or complete-only",
+         "start from a printer model: standard (default), extra-page, english, complete-only, console-flood "
+         "or "
+         "big-book",
          [](CliOptions& o, const std::string& v) { apply_model(o.model, v); }},
         {"--admin-id", "ID", "the administrator name the printer accepts (default admin)",
          [](CliOptions& o, const std::string& v) { o.model.admin_id = v; }},
@@ -177,6 +179,14 @@ const std::vector<Flag>& flags() {
         {"--address-book-capacity", "N", "the address book is full at N entries (0: no limit)",
          [](CliOptions& o, const std::string& v) {
              o.model.address_book_capacity = number("--address-book-capacity", v);
+         }},
+        {"--first-list-delay-ms", "N", "the first list of each login answers N ms late",
+         [](CliOptions& o, const std::string& v) {
+             o.model.first_list_delay_ms = number("--first-list-delay-ms", v);
+         }},
+        {"--people-before", "N", "the address book holds N other people already",
+         [](CliOptions& o, const std::string& v) {
+             o.model.entries_before = other_people(number("--people-before", v, 100000));
          }},
         {"--help", "", "this text", [](CliOptions& o, const std::string&) { o.help = true; }},
     };

@@ -36,19 +36,6 @@ std::string status_text(ListStatus status) {
     return {};
 }
 
-std::string entry_rows(const std::vector<StoredEntry>& entries) {
-    std::string rows;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const StoredEntry& e = entries[i];
-        rows += render_page("address_row.html", {{"number", std::to_string(i + 1)},
-                                                 {"name", e.name},
-                                                 {"email", e.email},
-                                                 {"destination", e.destination ? "○" : "-"},
-                                                 {"sender", e.sender ? "○" : "-"}});
-    }
-    return rows;
-}
-
 struct StepLook {
     WizardStep step;
     const char* file;
@@ -146,7 +133,20 @@ std::string admin_top(const Model& model) {
                                {"addressbook_link", flag(model.addressbook_is_link)}}));
 }
 
-std::string address_list(const Model& model, const std::vector<StoredEntry>& entries, bool end_session) {
+std::string entry_rows(const std::vector<StoredEntry>& entries, std::size_t first_number) {
+    std::string rows;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const StoredEntry& e = entries[i];
+        rows += render_page("address_row.html", {{"number", std::to_string(first_number + i)},
+                                                 {"name", e.name},
+                                                 {"email", e.email},
+                                                 {"destination", e.destination ? "○" : "-"},
+                                                 {"sender", e.sender ? "○" : "-"}});
+    }
+    return rows;
+}
+
+std::string address_list(const Model& model, const std::string& rows, bool end_session) {
     return render_page(
         "address_list.html",
         with(common_values(),
@@ -155,7 +155,7 @@ std::string address_list(const Model& model, const std::vector<StoredEntry>& ent
               {"refresh_link", flag(model.refresh_link)},
               {"refresh_url", std::string(paths::address_list) + "?refresh=1"},
               {"status", status_text(model.list_status)},
-              {"rows", entry_rows(entries)},
+              {"rows", rows},
               {"dialog", flag(model.list_dialog)},
               {"console_megabytes",
                model.list_console_megabytes > 0 ? std::to_string(model.list_console_megabytes) : ""}}));

@@ -112,6 +112,9 @@ struct Model {
     // > 0: the address book holds at most this many entries; the "확인" that would store one more
     // is answered with the printer's "address book full" page, and nothing is stored.
     int address_book_capacity = 0;
+    // > 0: the first address-book list of each login (the one the menu's "주소록" opens) answers
+    // this many milliseconds late, as a printer with a big book is slow to show it.
+    int first_list_delay_ms = 0;
 };
 
 struct State {
