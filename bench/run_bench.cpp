@@ -11,23 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "automation/registration.h"
+#include "marks.h"
 #include "printer_sim/models.h"
 #include "printer_sim/printer_sim.h"
-#include "support/log_message.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-struct Mark {
-    Clock::time_point at;
-    std::string message;
-};
-
-double ms_between(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double, std::milli>(b - a).count();
-}
+using bench::Clock;
+using bench::Mark;
+using bench::median;
+using bench::ms_between;
 
 // When the first message starting with `prefix` was logged, from index `from` on.
 std::size_t find_mark(const std::vector<Mark>& marks, const std::string& prefix, std::size_t from = 0) {
@@ -35,12 +28,6 @@ std::size_t find_mark(const std::vector<Mark>& marks, const std::string& prefix,
         if (marks[i].message.starts_with(prefix)) return i;
     }
     return marks.size();
-}
-
-double median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // From "등록 시작" to the next one (the last: to the logout click), the refresh included.
@@ -68,19 +55,10 @@ std::vector<double> readiness_times(const std::vector<Mark>& marks) {
 }
 
 void run_once(const printer_sim::NamedModel& named, int entries) {
-    printer_sim::Simulator printer(named.model);
-    common::UserList users;
-    for (int i = 1; i <= entries; ++i)
-        users.push_back({"사용자" + std::to_string(i), "u" + std::to_string(i) + "@example.com"});
-
-    std::vector<Mark> marks;
-    common::UILogger log([&](const std::string& line) {
-        marks.push_back({Clock::now(), test_support::log_message(line)});
-    });
-
-    const auto start = Clock::now();
-    automation::run_register(printer.address(), "admin", "", users, false, log);
-    const auto end = Clock::now();
+    const bench::MarkedRun run = bench::marked_run(named.model, entries);
+    const std::vector<Mark>& marks = run.marks;
+    const Clock::time_point start = run.start;
+    const Clock::time_point end = run.end;
 
     const std::size_t opened = find_mark(marks, "접속: ");
     const std::size_t ready = find_mark(marks, "✅ ", opened);

@@ -1,14 +1,18 @@
 #include "automation/entry_sending.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "automation/failure_class.h"
+#include "automation/printer_navigation.h"
 #include "automation/printer_screen.h"
 #include "automation/recipient_wizard.h"
 #include "automation/run_narration.h"
 #include "automation/timeouts.h"
+#include "common/outside_text.h"
 #include "common/text.h"
 
 namespace automation {
@@ -24,9 +28,42 @@ bool may_go_past(FailureClass failure) {
 
 std::string first_line(const std::string& text) { return text.substr(0, text.find('\n')); }
 
-// What makes two failures the same cause: their kind and the first line of their text.
-std::string cause_of(const ClassifiedFailure& failure) {
-    return std::string(failure.kind_text) + "\n" + first_line(failure.text);
+void replace_all(std::string& text, const std::string& what, const std::string& with) {
+    if (what.empty()) return;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+}
+
+// Whether `part` is what a field held of one of the entry's own values: a piece of it (cut short),
+// or the value itself.
+bool held_of(const std::string& part, const std::vector<std::string>& values) {
+    return std::any_of(values.begin(), values.end(), [&](const std::string& value) {
+        return !part.empty() && value.find(part) != std::string::npos;
+    });
+}
+
+// What makes two failures the same cause: their kind and the first line of their text, with the
+// entry's own values left out (its name and address, and what a field held of them, quoted), so
+// that one cause reads the same for every entry.
+std::string cause_of(const ClassifiedFailure& failure, const common::UserEntry& user) {
+    const std::vector<std::string> values = {common::outside_text(common::trim(user.name)),
+                                             common::outside_text(common::trim(user.email))};
+    std::string wording = first_line(failure.text);
+    std::string out;
+    for (std::size_t at = 0; at < wording.size();) {
+        const std::size_t open = wording.find('\'', at);
+        const std::size_t close = open == std::string::npos ? open : wording.find('\'', open + 1);
+        if (close == std::string::npos) {
+            out += wording.substr(at);
+            break;
+        }
+        const std::string quoted = wording.substr(open + 1, close - open - 1);
+        out += wording.substr(at, open + 1 - at) + (held_of(quoted, values) ? "…" : quoted) + "'";
+        at = close + 1;
+    }
+    replace_all(out, values[0], "{이름}");
+    replace_all(out, values[1], "{이메일}");
+    return std::string(failure.kind_text) + "\n" + out;
 }
 
 class EntrySender {
@@ -68,9 +105,11 @@ private:
             });
         } catch (...) {
             const std::exception_ptr failure = std::current_exception();
-            finish(i, {confirm_clicked ? EntryResult::unknown : EntryResult::failed,
-                       classify_failure(failure).text});
-            go_past(session, failure, std::to_string(i + 1) + "번째 항목 실패");
+            const ClassifiedFailure classified = classify_failure(failure);
+            // A printer that says its book is full has stored nothing, "확인" or not.
+            finish(i, {confirm_clicked && !classified.book_full ? EntryResult::unknown : EntryResult::failed,
+                       classified.text});
+            go_past(session, failure, i, std::to_string(i + 1) + "번째 항목 실패");
             return false;
         }
         ++registered_;
@@ -85,26 +124,38 @@ private:
                 click_refresh_and_wait(session.work_frame(), log_, timeouts::list_ready);
             });
         } catch (...) {
-            go_past(session, std::current_exception(),
+            go_past(session, std::current_exception(), i,
                     std::to_string(i + 1) + "번째 항목 등록 후 새로 고침 실패");
         }
     }
 
     // Passes `failure` on unless the turn is to keep going past it; then gets back to the list,
-    // unless this cause failed the entries before it too.
-    void go_past(AdminSession& session, const std::exception_ptr& failure, const std::string& what) {
+    // unless this cause failed the entries before it too, or the printer's book is full.
+    void go_past(AdminSession& session, const std::exception_ptr& failure, std::size_t i,
+                 const std::string& what) {
         const ClassifiedFailure classified = classify_failure(failure);
         if (!request_.keep_going || !may_go_past(classified.failure_class)) std::rethrow_exception(failure);
         session.keep_diagnostic(failure, outcome_);
-        const std::string cause = cause_of(classified);
+        if (classified.book_full) {
+            log_.log("❌ " + what + ": " + classified.text);
+            give_up(GiveUpReason::book_full, classified);
+            return;
+        }
+        const std::string cause = cause_of(classified, request_.users[i]);
         repeated_ = cause == last_cause_ ? repeated_ + 1 : 1;
         last_cause_ = cause;
         if (repeated_ >= failures_before_giving_up) {
-            outcome_.gave_up = first_line(classified.text);
+            give_up(GiveUpReason::same_cause_repeated, classified);
             return;
         }
         log_.log("⚠️ " + what + ", 주소록으로 돌아가 계속: " + classified.text);
-        session.log_in_again();
+        // A way back only when the page shows it is needed: a list that came late is the list.
+        if (!shows_list(session.work_frame())) session.log_in_again();
+    }
+
+    void give_up(GiveUpReason reason, const ClassifiedFailure& failure) {
+        outcome_.give_up_reason = reason;
+        outcome_.gave_up = first_line(failure.text);
     }
 
     // The entries after `last` that were still to be sent are not tried.
@@ -112,11 +163,10 @@ private:
         std::size_t untried = 0;
         for (std::size_t i = last + 1; i < outcome_.entries.size(); ++i) {
             if (outcome_.entries[i].result != EntryResult::not_attempted) continue;
-            outcome_.entries[i].message = repeated_cause_text() + " 시도 안 함: " + outcome_.gave_up;
+            outcome_.entries[i].message = give_up_reason_text(outcome_) + " 시도 안 함: " + outcome_.gave_up;
             ++untried;
         }
-        log_.log("⚠️ " + repeated_cause_text() + " 이 프린터의 남은 항목 " + std::to_string(untried) +
-                 "개는 건너뜁니다: " + outcome_.gave_up);
+        log_.log(give_up_line(outcome_, untried));
     }
 
     void finish(std::size_t i, EntryOutcome entry) {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "automation/page_statement.h"
 #include "browser/errors.h"
 
 namespace automation {
@@ -46,6 +47,11 @@ ClassifiedFailure classify_failure(const std::exception_ptr& failure) {
                 .timed_out = dynamic_cast<const browser::TimeoutError*>(&e) != nullptr,
                 .text = e.what(),
                 .kind_text = browser_kind_text(e.kind())};
+    } catch (const PrinterStatement& e) {
+        return {.failure_class = FailureClass::operation_failed,
+                .text = e.what(),
+                .kind_text = "복합기 거부 (printer)",
+                .book_full = e.book_full()};
     } catch (const std::runtime_error& e) {
         return {.failure_class = FailureClass::operation_failed,
                 .text = e.what(),

@@ -28,7 +28,8 @@ enum class FailureClass {
     another_way_may_work,
     // A step of ours found the printer's pages other than it needs (a std::runtime_error that is no
     // browser failure): the login refused, a field that would not take its value, a value too long
-    // for its field, no e-mail field.
+    // for its field, no e-mail field; a page that said in the printer's words why it refused a step
+    // (page_statement.h).
     operation_failed,
     // Anything else: a fault of the program (a logic error, no memory), or what is no std::exception.
     fault_of_ours,
@@ -42,6 +43,8 @@ struct ClassifiedFailure {
     // Its kind as a diagnostic names it, and as keep-going tells one cause from another: "시간 초과
     // (timeout)", "연결 실패 (navigation)", …; "작업 실패 (operation)" for every other std::exception.
     const char* kind_text = "";
+    // The printer said its address book is full: no entry can be stored on it any more.
+    bool book_full = false;
 };
 
 ClassifiedFailure classify_failure(const std::exception_ptr& failure);

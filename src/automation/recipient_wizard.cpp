@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "automation/fallback.h"
+#include "automation/page_statement.h"
 #include "automation/printer_navigation.h"
 #include "automation/timeouts.h"
 #include "browser/errors.h"
@@ -146,16 +147,20 @@ void add_email_recipient(const browser::FrameLocator& work_frame, common::UILogg
                          const std::string& entry_name, const std::string& email, bool* confirm_clicked) {
     log.log("등록 시작: 이름='" + common::outside_text(entry_name) + "', 이메일='" +
             common::outside_text(email) + "'");
+    // After each click the page it leads to is raced against one that states a failure, which is
+    // then named in the printer's words at once (page_statement.h).
     safe_click(work_frame.get_by_role("link", "사용자 추가"), log, "사용자 추가", true,
                timeouts::wizard_click);
+    expect_page(work_frame, next_button(work_frame), timeouts::wizard_page);
 
     robust_check_email_recipient(work_frame, log);
     safe_click(next_button(work_frame), log, "다음(유형 선택 완료)", true, timeouts::wizard_click);
 
     const browser::Locator name_field = work_frame.locator("input[name=\"entryNameIn\"]").first();
-    name_field.wait_for({.timeout_ms = timeouts::name_field});
+    expect_page(work_frame, name_field, timeouts::name_field);
     fill_and_verify(name_field, entry_name, log, "이름", &work_frame);
     safe_click(next_button(work_frame), log, "다음(이름 완료)", true, timeouts::wizard_click);
+    expect_page(work_frame, next_button(work_frame), timeouts::wizard_page);
 
     const browser::Locator email_field = find_email_input_by_label(work_frame, log);
     fill_and_verify(email_field, email, log, "이메일", &work_frame);
@@ -176,7 +181,7 @@ void add_email_recipient(const browser::FrameLocator& work_frame, common::UILogg
     // Awaited before the click, as safe_click would anyway, so that confirm_clicked turns true only
     // once "확인" is there: from its click on, the printer may have stored the entry.
     const browser::Locator confirm = confirm_button(work_frame);
-    confirm.wait_for({.timeout_ms = timeouts::wizard_click});
+    expect_page(work_frame, confirm, timeouts::wizard_click);
     if (confirm_clicked) *confirm_clicked = true;
     safe_click(confirm, log, "확인(등록 완료)", true, timeouts::wizard_click);
     wait_addressbook_ready(work_frame, log, timeouts::addressbook_ready);
@@ -184,7 +189,12 @@ void add_email_recipient(const browser::FrameLocator& work_frame, common::UILogg
 
 PageAfterEmail probe_page_after_email(const browser::FrameLocator& work_frame, int timeout_ms) {
     const browser::Locator next = next_button(work_frame);
-    if (!try_step([&] { next.or_(confirm_button(work_frame)).first().wait_for({.timeout_ms = timeout_ms}); }))
+    const browser::Locator confirm = confirm_button(work_frame);
+    // A page that states a failure ends the look at once: it is neither, and says why.
+    if (!try_step([&] {
+            next.or_(confirm).or_(failure_statement(work_frame)).first().wait_for({.timeout_ms = timeout_ms});
+        }) ||
+        (!next.is_visible() && !confirm.is_visible()))
         return PageAfterEmail::neither;
     // A page offering both still has a step to go.
     return next.is_visible() ? PageAfterEmail::extra_page : PageAfterEmail::confirmation;

@@ -44,6 +44,12 @@ struct EntryOutcome {
     std::chrono::system_clock::time_point at{};
 };
 
+// Why keep-going gave up on a printer's entries left.
+enum class GiveUpReason {
+    same_cause_repeated,  // failures_before_giving_up entries in a row failed for the same cause
+    book_full,            // the printer said its address book is full
+};
+
 enum class PrinterResult {
     not_started,  // a stop came before its turn
     completed,    // logged out at the end; with keep_going some entries may have failed
@@ -58,9 +64,11 @@ struct PrinterOutcome {
     bool timed_out = false;               // that failure was a time-out
     std::exception_ptr error{};           // that failure itself, to pass on unchanged
     std::vector<EntryOutcome> entries{};  // one per entry of the request's users
-    // Under keep_going, the first line of the cause that failed failures_before_giving_up entries
-    // in a row, after which the rest were not tried; empty when it did not come to that.
+    // Under keep_going, the first line of the failure after which the rest were not tried: the
+    // cause that failed failures_before_giving_up entries in a row, or the printer's saying that its
+    // book is full (give_up_reason says which); empty when it did not come to that.
     std::string gave_up{};
+    GiveUpReason give_up_reason = GiveUpReason::same_cause_repeated;
     // What the browser showed at the printer's first failure (its run's end, or under keep_going
     // its first failed entry), when it could be taken.
     std::optional<Diagnostic> diagnostic{};

@@ -44,6 +44,17 @@ std::string repeated_cause_text() {
     return "같은 이유로 " + std::to_string(failures_before_giving_up) + "번 연속 실패해";
 }
 
+std::string give_up_reason_text(const PrinterOutcome& printer) {
+    return printer.give_up_reason == GiveUpReason::book_full ? "주소록이 가득 차" : repeated_cause_text();
+}
+
+std::string give_up_line(const PrinterOutcome& printer, std::size_t untried) {
+    const std::string left = "이 프린터의 남은 항목 " + std::to_string(untried) + "개는 건너뜁니다";
+    if (printer.give_up_reason == GiveUpReason::book_full)
+        return "⚠️ 주소록이 가득 찼습니다: " + left;
+    return "⚠️ " + repeated_cause_text() + " " + left + ": " + printer.gave_up;
+}
+
 std::string check_passed_text(const PrinterOutcome& printer) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(printer.took.count()) / 1000.0);
@@ -65,7 +76,7 @@ std::string printer_summary(const PrinterOutcome& printer, bool check) {
     std::string line =
         printer.ip + ": " + people_count(printer.entries_on_printer(), printer.entries.size()) + " 등록";
     if (!printer.gave_up.empty())
-        line += " (" + repeated_cause_text() + " " +
+        line += " (" + give_up_reason_text(printer) + " " +
                 std::to_string(printer.count(EntryResult::not_attempted)) + "명 시도 안 함)";
     return line;
 }

@@ -29,16 +29,25 @@ inline constexpr const char* stop_requested_line =
 // "{k}/{n}명".
 std::string people_count(std::size_t k, std::size_t n);
 
-// "같은 이유로 3번 연속 실패해": how every text on keep-going's giving up begins its reason.
+// "같은 이유로 3번 연속 실패해": the reason for giving up on a cause that kept failing.
 std::string repeated_cause_text();
+
+// Why keep-going gave up on the printer's entries left, as every text on it begins its reason:
+// repeated_cause_text(), or "주소록이 가득 차" for a full book.
+std::string give_up_reason_text(const PrinterOutcome& printer);
+
+// The line that says so, with `untried` entries left: "⚠️ 같은 이유로 3번 연속 실패해 이 프린터의
+// 남은 항목 {n}개는 건너뜁니다: {cause}", or "⚠️ 주소록이 가득 찼습니다: 이 프린터의 남은 항목
+// {n}개는 건너뜁니다".
+std::string give_up_line(const PrinterOutcome& printer, std::size_t untried);
 
 // "로그인과 주소록 확인 완료 ({s}초)", the seconds to one decimal; for an HTTPS printer followed by
 // ", 인증서 SHA-256 {FP}".
 std::string check_passed_text(const PrinterOutcome& printer);
 
-// One line on how a printer's run ended: "{ip}: {k}/{n}명 등록" (with " (같은 이유로 3번 연속 실패해
-// {m}명 시도 안 함)" when it gave up), "{ip}: 실패 — {reason}" or "{ip}: 중지로 시작 안 함"; for a
-// check "{ip}: 로그인과 주소록 확인 완료 ({s}초)" in place of the first.
+// One line on how a printer's run ended: "{ip}: {k}/{n}명 등록" (with " ({reason} {m}명 시도 안 함)"
+// when it gave up, the reason as give_up_reason_text), "{ip}: 실패 — {reason}" or "{ip}: 중지로 시작 안 함";
+// for a check "{ip}: 로그인과 주소록 확인 완료 ({s}초)" in place of the first.
 std::string printer_summary(const PrinterOutcome& printer, bool check = false);
 
 }  // namespace automation

@@ -19,6 +19,10 @@ inline constexpr int menu_visible = 20000;        // "장치 관리" after the l
 inline constexpr int menu_hover = 5000;           // hovering over "장치 관리", each of its tries
 inline constexpr int menu_click = 8000;           // clicking "장치 관리" where the hover failed
 inline constexpr int addressbook_visible = 3000;  // "주소록" once the menu is open
+// A page a click began to open and that is still loading when the click's wait ends: it gets, once,
+// the rest of this much from the click before it counts as failed. The one longer budget: a
+// printer with a big address book is slow to list it, and so is a busy PC to lay it out.
+inline constexpr int slow_page = 60000;
 
 // The address book's list.
 inline constexpr int list_ready = 40000;         // each stage of the list's readiness wait
@@ -26,6 +30,9 @@ inline constexpr int addressbook_ready = 25000;  // "사용자 추가" back on t
 
 // The add-user wizard.
 inline constexpr int wizard_click = 25000;  // each of its clicks: "사용자 추가", "다음으로 이동", "확인"
+// A wizard page, loaded by its click, to show what it is: its own controls, or the printer's words
+// on why not (the type and the e-mail page; the name page has name_field).
+inline constexpr int wizard_page = 15000;
 inline constexpr int email_box = 5000;    // the "이메일 수신처" box, found by its name
 inline constexpr int email_row = 8000;    // else the row that carries "이메일 수신처"
 inline constexpr int name_field = 15000;  // the name field

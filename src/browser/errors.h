@@ -41,6 +41,14 @@ public:
     explicit TimeoutError(const std::string& what) : Error(what, ErrorKind::timeout) {}
 };
 
+// An action was made and began to open a page that had not reached DOMContentLoaded when the
+// action's time-out ended: the page may still come (Page::wait_for_load_state), and the action is
+// not one to make again.
+class PageLoadTimeoutError : public TimeoutError {
+public:
+    explicit PageLoadTimeoutError(const std::string& what) : TimeoutError(what) {}
+};
+
 // Opening a page failed on the network (always ErrorKind::navigation): nothing answered, or the
 // answer never made a page. `net_error` is the browser's own name for why
 // ("net::ERR_CONNECTION_REFUSED"), so that a caller can say what it means for its own pages.

@@ -66,6 +66,13 @@ Locator Locator::get_by_title(const std::string& title) const {
     return {session_, query_->with(title_step(title))};
 }
 
+Locator Locator::describe(const std::string& description) const {
+    auto described = std::make_shared<detail::Query>(*query_);
+    described->described = description;
+    described->described_steps = described->steps.size();
+    return {session_, std::move(described)};
+}
+
 std::string Locator::description() const { return query_->description(); }
 
 Page Locator::page() const { return Page(session_); }

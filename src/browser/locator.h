@@ -66,6 +66,9 @@ public:
     Locator get_by_text(const std::string& text) const;
     Locator get_by_text(const Regex& regex) const;
     Locator get_by_title(const std::string& title) const;
+    // The same query, named `description` in messages (as Playwright's locator.describe()): a
+    // wait on a race of two locators can read as the wait for the one expected.
+    Locator describe(const std::string& description) const;
 
     // How many elements match now. Waits only for the query's frame to be there and loaded
     // (up to the default time-out), never for elements.

@@ -35,6 +35,12 @@ std::string Page::url() const {
     return main ? main->url : std::string();
 }
 
+void Page::wait_for_load_state(TimeoutOptions options) const {
+    const auto deadline = detail::Deadline::in(options.timeout_ms, "페이지 로딩 대기");
+    const detail::TraceScope trace(deadline.what);
+    detail::wait_for_loads(*session_, deadline);
+}
+
 void Page::on_dialog(std::function<void(Dialog&)> handler) {
     session_->set_dialog_handler(std::move(handler));
 }

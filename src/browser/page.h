@@ -84,6 +84,11 @@ public:
     // of its chain), DER in base64; "" when the document did not come over HTTPS or the browser
     // keeps none for its origin.
     std::string server_certificate(TimeoutOptions options = {}) const;
+    // Returns once no frame of the page is on its way to a new document: each has reached
+    // DOMContentLoaded, or its navigation failed or was cancelled. For a page an action began to
+    // open that outlasted the action's time-out (PageLoadTimeoutError). The time-out reads
+    // "시간 초과(30000 ms): 페이지 로딩 대기".
+    void wait_for_load_state(TimeoutOptions options = {}) const;
 
     // The handler sees every dialog as it opens and must accept or dismiss it; a dialog the
     // handler leaves unanswered is dismissed. Without a handler dialogs are dismissed.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "automation/fallback.h"
+#include "automation/page_statement.h"
 #include "browser/errors.h"
 #include "support/named_case.h"
 
@@ -50,6 +51,19 @@ TEST_P(FailureClasses, DecideWhatTheStepsDo) {
         // The very failure thrown, not a copy of another type.
         EXPECT_EQ(passed_on, c.failure);
     }
+}
+
+// Only the printer's saying that its book is full makes a book full.
+TEST(FailureClasses, AFullBookIsWhatThePrinterSaysOfIt) {
+    using automation::classify_failure;
+    EXPECT_TRUE(classify_failure(std::make_exception_ptr(automation::PrinterStatement(
+                                     "주소록이 가득 찼습니다. 등록된 사용자를 삭제한 뒤 다시 시도하십시오.")))
+                    .book_full);
+    EXPECT_FALSE(
+        classify_failure(std::make_exception_ptr(automation::PrinterStatement("요청을 처리할 수 없습니다.")))
+            .book_full);
+    EXPECT_FALSE(
+        classify_failure(std::make_exception_ptr(std::runtime_error("주소록이 가득 찼습니다"))).book_full);
 }
 
 struct NotAnException {};
@@ -115,6 +129,20 @@ INSTANTIATE_TEST_SUITE_P(
                   "이메일 입력칸을 찾지 못했습니다",
                   "작업 실패 (operation)",
                   false},
+        ClassCase{{"a_page_that_said_why_it_refused"},
+                  std::make_exception_ptr(automation::PrinterStatement("요청을 처리할 수 없습니다.")),
+                  FailureClass::operation_failed,
+                  false,
+                  "복합기 메시지: 요청을 처리할 수 없습니다.",
+                  "복합기 거부 (printer)",
+                  false},
+        ClassCase{{"a_page_that_came_late"},
+                  std::make_exception_ptr(browser::PageLoadTimeoutError("늦음")),
+                  FailureClass::another_way_may_work,
+                  true,
+                  "늦음",
+                  "시간 초과 (timeout)",
+                  true},
         ClassCase{{"a_runtime_error_of_another_type"},
                   std::make_exception_ptr(std::range_error("범위")),
                   FailureClass::operation_failed,

@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <optional>
 
 #include "automation/main_page.h"
@@ -50,11 +50,18 @@ struct FaultCase : test_support::NamedCase {
 
 class PrinterFaults : public testing::TestWithParam<FaultCase> {};
 
-// How soon after a log line the run must have ended, its printer having answered: 3 s, and from
-// "접속: " on 8 s, since that measure holds a fresh browser's first page load, seconds on a busy
-// test machine. A time-out is 15 s and more.
-std::chrono::seconds allowed_after(const std::string& line) {
-    return std::chrono::seconds(line == "접속: " ? 8 : 3);
+// The printer's answer said it: after the last `line` the run tried nothing more (no further step,
+// no way back, no wait waited out) and ended with what the answer said. Told by the log, not the
+// clock.
+void expect_nothing_tried_after(const RunOutcome& run, const std::string& line) {
+    const auto& messages = run.log.messages();
+    const auto answered = std::find_if(messages.rbegin(), messages.rend(),
+                                       [&](const std::string& m) { return m.starts_with(line); });
+    ASSERT_NE(answered, messages.rend()) << run.log.joined();
+    for (auto later = answered.base(); later != messages.end(); ++later) {
+        for (const char* step : {"클릭: ", "hover: ", "대기: ", "STEP: ", "⚠️ ", "접속: ", "등록 시작: "})
+            EXPECT_FALSE(later->starts_with(step)) << *later << "\n" << run.log.joined();
+    }
 }
 
 std::string with_ip(std::string text, const std::string& ip) {
@@ -74,10 +81,7 @@ TEST_P(PrinterFaults, AreToldInKoreanAtOnce) {
     EXPECT_THAT(run.error, HasSubstr(c.holds));
     EXPECT_EQ(run.printer.entries.size(), c.stored);
     EXPECT_EQ(run.printer.logouts, 0);
-    // The printer's answer said it: the run ends soon after, not at a time-out.
-    if (!c.answered_at.empty()) {
-        EXPECT_LT(run.ended_after(c.answered_at), allowed_after(c.answered_at)) << run.error;
-    }
+    if (!c.answered_at.empty()) expect_nothing_tried_after(run, c.answered_at);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -131,17 +135,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "프린터가 응답하지 않습니다: {ip} (30000 ms)\n프린터의 전원과 네트워크 연결을 확인하세요.",
                   "",
                   ""},
+        // Said on the page after "확인": named in the printer's words at once, not after the list's wait.
         FaultCase{
             {"address_book_full"},
             model_with([](Model& m) { m.address_book_capacity = 1; }),
             {},
             automation_test::numbered_users(2),
-            Failure::timeout,
-            ErrorKind::timeout,
-            "시간 초과(25000 ms): 링크 '사용자 추가' 표시 대기",
-            screen +
-                "사용자 추가 주소록이 가득 찼습니다. 등록된 사용자를 삭제한 뒤 다시 시도하십시오. (최대 1건)",
+            Failure::other,
+            std::nullopt,
+            "복합기 메시지: 주소록이 가득 찼습니다. 등록된 사용자를 삭제한 뒤 다시 시도하십시오. (최대 1건)",
             "",
+            "클릭: 확인(등록 완료)",
             1},
         FaultCase{{"login_ended_in_the_wizard"},
                   model_with([](Model& m) { m.session_ends_on_submission = 2; }),
@@ -149,8 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
                   automation_test::numbered_users(1),
                   Failure::other,
                   std::nullopt,
-                  "이메일 입력칸을 찾지 못했습니다(라벨 기반 탐색 실패).",
-                  screen + "오류 로그인 시간이 초과되었습니다. 다시 로그인하십시오.",
+                  "복합기 메시지: 오류 로그인 시간이 초과되었습니다. 다시 로그인하십시오.",
+                  "",
                   "클릭: 다음(이름 완료)"},
         FaultCase{{"name_longer_than_the_field"},
                   model_with([](Model& m) { m.name_maxlength = 20; }),
@@ -174,7 +178,7 @@ TEST(PrinterFaults, APrinterSwitchedOffIsNamed) {
     EXPECT_EQ(run.error,
               "프린터에 연결하지 못했습니다: " + address +
                   "\n프린터의 전원과 네트워크 연결, IP 주소를 확인하세요. (net::ERR_CONNECTION_REFUSED)");
-    EXPECT_LT(run.ended_after("접속: "), allowed_after("접속: "));
+    expect_nothing_tried_after(run, "접속: ");
 }
 
 // What stands between the PC and the printer decides what the administrator is told to check.

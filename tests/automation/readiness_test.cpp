@@ -14,7 +14,7 @@ using printer_sim::ListStatus;
 
 struct ReadinessCase : test_support::NamedCase {
     ListStatus status;
-    int timeout_ms;
+    int timeout_ms;          // 0: no limit, so that only what the list shows can end the wait
     std::string detected;    // the line that ends the wait
     std::string not_logged;  // a line that must not appear
 };
@@ -38,20 +38,20 @@ TEST_P(Readiness, EndsAsSoonAsTheListShowsItIsReady) {
     EXPECT_EQ(messages[messages.size() - 2], "대기: 주소록 '완료됨/완료'...");
     EXPECT_EQ(messages.back(), c.detected);
     EXPECT_FALSE(log.has(c.not_logged)) << log.joined();
-    // A status text ends the wait when it shows, so these cases come nowhere near their long
-    // time-out; a list without one costs one time-out, not two.
-    const auto bound = c.status == ListStatus::none ? 2 * c.timeout_ms : c.timeout_ms / 2;
-    EXPECT_LT(took, std::chrono::milliseconds(bound));
+    // A list without a status text costs one time-out, not two; one with it, waited for without a
+    // time-out, ends with the text it shows.
+    if (c.status == ListStatus::none) {
+        EXPECT_LT(took, std::chrono::milliseconds(2 * c.timeout_ms));
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Statuses, Readiness,
-                         testing::Values(ReadinessCase{"completed", ListStatus::completed, 60000,
-                                                       "✅ '완료됨' 감지", "✅ '완료' 감지"},
-                                         ReadinessCase{"contains_complete", ListStatus::contains_complete,
-                                                       60000, "✅ '완료' 감지", "✅ '완료됨' 감지"},
-                                         ReadinessCase{"neither", ListStatus::none, 5000,
-                                                       "✅ 사용자 추가 링크로 준비 상태 확인",
-                                                       "✅ '완료' 감지"}),
-                         test_support::case_name);
+INSTANTIATE_TEST_SUITE_P(
+    Statuses, Readiness,
+    testing::Values(ReadinessCase{"completed", ListStatus::completed, 0, "✅ '완료됨' 감지", "✅ '완료' 감지"},
+                    ReadinessCase{"contains_complete", ListStatus::contains_complete, 0, "✅ '완료' 감지",
+                                  "✅ '완료됨' 감지"},
+                    ReadinessCase{"neither", ListStatus::none, 5000, "✅ 사용자 추가 링크로 준비 상태 확인",
+                                  "✅ '완료' 감지"}),
+    test_support::case_name);
 
 }  // namespace

@@ -97,7 +97,9 @@ TEST(FailingRuns, FailureOnThirdOfFiveEntriesKeepsTheFirstTwoAndStopsEverything)
     const test_support::PrivateTempFolder temp;  // what the run leaves behind shows there
     const auto run = run_against(model, numbered_users(5));
 
-    EXPECT_EQ(run.failure, Failure::timeout) << run.error << "\n" << run.log.joined();
+    // The printer's error page after the e-mail page, named in its words.
+    EXPECT_EQ(run.failure, Failure::other) << run.error << "\n" << run.log.joined();
+    EXPECT_EQ(run.error, "복합기 메시지: 오류 요청을 처리할 수 없습니다. 처음부터 다시 시도하십시오.");
     ASSERT_EQ(run.printer.entries.size(), 2u);
     EXPECT_EQ(run.printer.entries[0].name, "사용자1");
     EXPECT_EQ(run.printer.entries[1].name, "사용자2");

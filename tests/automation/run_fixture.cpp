@@ -1,7 +1,5 @@
 #include "run_fixture.h"
 
-#include <stdexcept>
-
 #include "automation/printer_navigation.h"
 #include "automation/registration.h"
 #include "browser/errors.h"
@@ -33,15 +31,8 @@ std::string CapturedLog::joined() const {
     return out;
 }
 
-std::chrono::milliseconds RunOutcome::ended_after(const std::string& prefix) const {
-    const auto logged = log.time_of(prefix);
-    if (!logged) throw std::logic_error("no log message starts with " + prefix);
-    return std::chrono::duration_cast<std::chrono::milliseconds>(ended - *logged);
-}
-
 RunOutcome run_at(const std::string& address, const common::UserList& users, const Credentials& login) {
     RunOutcome outcome;
-    outcome.started = CapturedLog::Clock::now();
     try {
         automation::run_register(address, login.id, login.pw, users, false, outcome.log.logger());
     } catch (const browser::TimeoutError& e) {
@@ -56,7 +47,6 @@ RunOutcome run_at(const std::string& address, const common::UserList& users, con
         outcome.failure = Failure::other;
         outcome.error = e.what();
     }
-    outcome.ended = CapturedLog::Clock::now();
     return outcome;
 }
 

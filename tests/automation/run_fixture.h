@@ -60,10 +60,6 @@ struct RunOutcome {
     std::optional<browser::ErrorKind> kind;  // when it was a browser::Error
     printer_sim::State printer;
     CapturedLog log;
-    CapturedLog::Clock::time_point started, ended;
-
-    // How long after the first log message starting with `prefix` the run ended.
-    std::chrono::milliseconds ended_after(const std::string& prefix) const;
 };
 
 struct Credentials {

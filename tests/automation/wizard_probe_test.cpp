@@ -1,8 +1,6 @@
 // Step 12 of the wizard decided by the page that follows the e-mail page, as soon as it shows.
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "automation/recipient_wizard.h"
 #include "printer_sim/models.h"
 #include "run_fixture.h"
@@ -11,13 +9,11 @@
 namespace {
 
 using automation::PageAfterEmail;
-using Clock = std::chrono::steady_clock;
 using printer_sim::Model;
 using printer_sim::model_with;
 
 struct ProbeCase : test_support::NamedCase {
     Model model;
-    int timeout_ms;
     PageAfterEmail expected;
 };
 
@@ -42,30 +38,26 @@ TEST_P(Probe, DecidesByWhatThePageShows) {
     automation_test::OpenList list(printer, log.logger());
     walk_past_email_page(list.work());
 
-    const auto start = Clock::now();
-    EXPECT_EQ(automation::probe_page_after_email(list.work(), c.timeout_ms), c.expected);
-    const auto took = Clock::now() - start;
-    // A page that shows what it is ends the probe then, far inside the long time-out.
-    if (c.expected != PageAfterEmail::neither) {
-        EXPECT_LT(took, std::chrono::milliseconds(c.timeout_ms / 2));
-    }
+    // Without a time-out: what the page shows, or states, is what ends the probe.
+    EXPECT_EQ(automation::probe_page_after_email(list.work(), 0), c.expected);
     // Looking clicks nothing.
     EXPECT_TRUE(printer.state().entries.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, Probe,
-    testing::Values(ProbeCase{"confirmation", {}, 60000, PageAfterEmail::confirmation},
-                    ProbeCase{"extra_page", model_with([](Model& m) { m.extra_page = true; }), 60000,
+    testing::Values(ProbeCase{"confirmation", {}, PageAfterEmail::confirmation},
+                    ProbeCase{"extra_page", model_with([](Model& m) { m.extra_page = true; }),
                               PageAfterEmail::extra_page},
                     // Nothing at all is visible when the probe begins.
                     ProbeCase{"button_shows_late", model_with([](Model& m) {
                                   m.extra_page = true;
                                   m.extra_button_delay_ms = 1000;
                               }),
-                              60000, PageAfterEmail::extra_page},
-                    // The e-mail page's post is answered with an error page without wizard controls.
-                    ProbeCase{"error_page", model_with([](Model& m) { m.fail_on_submission = 3; }), 1000,
+                              PageAfterEmail::extra_page},
+                    // The e-mail page's post is answered with an error page without wizard controls,
+                    // which says so: neither, at once.
+                    ProbeCase{"error_page", model_with([](Model& m) { m.fail_on_submission = 3; }),
                               PageAfterEmail::neither}),
     test_support::case_name);
 

@@ -1,5 +1,7 @@
 // An action that starts a navigation returns once the new document is there.
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "browser/errors.h"
@@ -16,8 +18,28 @@ const char* result_page(const std::string& from) {
     return text.c_str();
 }
 
+// A page whose answer the test holds back until it lets it go.
+struct HeldAnswer {
+    std::mutex mutex;
+    std::condition_variable released;
+    bool go = false;
+    void release() {
+        {
+            std::lock_guard lock(mutex);
+            go = true;
+        }
+        released.notify_all();
+    }
+};
+HeldAnswer held_answer;
+
 // A printer takes its time to answer a form post.
 void add_slow_answers(httplib::Server& http) {
+    http.Get("/held-page", [](const httplib::Request&, httplib::Response& response) {
+        std::unique_lock lock(held_answer.mutex);
+        held_answer.released.wait(lock, [] { return held_answer.go; });
+        response.set_content(result_page("held"), "text/html");
+    });
     http.Post("/slow-submit", [](const httplib::Request& request, httplib::Response& response) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         response.set_content(result_page("제출: " + request.get_param_value("entryNameIn")), "text/html");
@@ -73,6 +95,29 @@ TEST_F(Navigation, AnActionReturnsOnlyOnceTheDocumentItStartedIsLoaded) {
         EXPECT_EQ(page().locator("#result").evaluate("(el) => el.textContent").get<std::string>(), c.result)
             << c.name;
     }
+}
+
+// A click that was made and whose page outlasts the click's time-out says so by its type, and
+// the page can still be waited for: a slow page is not a failed click.
+TEST_F(Navigation, AClickWhosePageComesLateSaysSoAndThePageCanBeAwaited) {
+    // However the test ends, the server's worker is let go.
+    struct Release {
+        ~Release() { held_answer.release(); }
+    } release_at_end;
+    open("/form.html");
+    page().locator("body").evaluate(
+        "(body) => body.insertAdjacentHTML('beforeend', '<a id=\"held\" href=\"/held-page\">늦은 "
+        "페이지</a>')");
+    try {
+        page().locator("#held").click({.force = true, .timeout_ms = 1500});
+        FAIL() << "the held page came";
+    } catch (const browser::PageLoadTimeoutError& e) {
+        EXPECT_EQ(std::string(e.what()), "시간 초과(1500 ms): 요소 '#held' 클릭 후 페이지 이동");
+    }
+    held_answer.release();
+    page().wait_for_load_state({.timeout_ms = 0});
+    EXPECT_EQ(page().locator("#result").evaluate("(el) => el.textContent").get<std::string>(), "held");
+    EXPECT_EQ(page().locator("#held").count(), 0);
 }
 
 TEST_F(Navigation, AFormPostInAFrameIsWaitedForToo) {

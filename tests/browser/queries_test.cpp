@@ -79,6 +79,13 @@ TEST_F(Queries, TextFindsTheInnermostElementsAndSkipsScriptsStylesAndHead) {
         {"case-insensitive", [](browser::Page& p) { return p.get_by_text("EMAIL address"); }, {"upper"}},
         {"split over children", [](browser::Page& p) { return p.get_by_text("이메일 주소"); }, {"split"}},
         {"input button value", [](browser::Page& p) { return p.get_by_text("다음으로"); }, {"btn"}},
+        // Where the text is not the element's textContent: a script inside, an input button inside.
+        {"script inside the element",
+         [](browser::Page& p) { return p.get_by_text("주소록 보기"); },
+         {"scripted"}},
+        {"input button inside the element",
+         [](browser::Page& p) { return p.get_by_text("보내려면 누르세요"); },
+         {"labelled-button"}},
         {"title attribute", [](browser::Page& p) { return p.get_by_title("머리글"); }, {"titled"}},
     };
     open("/text.html");
@@ -133,6 +140,20 @@ TEST_F(Queries, DescriptionsSayInKoreanWhatIsLookedFor) {
               "텍스트 /완료/i 중 3번째");
     EXPECT_EQ(page().get_by_title("머리글 영역").locator("xpath=..").description(),
               "title '머리글 영역' 안의 요소 'xpath=..'");
+    // A race named as the one expected: its wait reads as the wait for that one.
+    const auto race = work.get_by_role("link", "사용자 추가").or_(work.get_by_text("오류")).first();
+    EXPECT_EQ(race.describe("링크 '사용자 추가'").description(), "링크 '사용자 추가'");
+    EXPECT_EQ(race.describe("링크 '사용자 추가'").nth(1).description(), "링크 '사용자 추가' 중 2번째");
+    try {
+        page()
+            .get_by_text("없는 글")
+            .or_(page().get_by_text("또 없는 글"))
+            .describe("텍스트 '없는 글'")
+            .wait_for({.timeout_ms = 200});
+        FAIL() << "found what is not there";
+    } catch (const browser::TimeoutError& e) {
+        EXPECT_EQ(std::string(e.what()), "시간 초과(200 ms): 텍스트 '없는 글' 표시 대기");
+    }
 }
 
 TEST_F(Queries, AnInvalidSelectorFailsAtOnce) {

@@ -86,9 +86,10 @@ TEST(Runs, TwoPrintersOneFailingThenOnlyWhatIsMissing) {
     const std::string failure = on_failing["failure"];
     EXPECT_FALSE(failure.empty());
     expect_log_lines_only(first.out);
-    // The error page leaves the wizard without its next field: a time-out, whose text names the page.
+    // The error page says why, and the failure says it in the printer's words at once.
+    EXPECT_EQ(failure, "복합기 메시지: 오류 요청을 처리할 수 없습니다. 처음부터 다시 시도하십시오.");
     EXPECT_NE(test_support::log_message(first.out).find(
-                  test_support::of_printer(failing.address(), "❌ 타임아웃: " + failure) + "\n"),
+                  test_support::of_printer(failing.address(), "❌ 오류: " + failure) + "\n"),
               std::string::npos)
         << first.out;
     EXPECT_NE(first.err.find(failing.address() + ": 실패 — " + failure + "\n"), std::string::npos)
@@ -255,42 +256,87 @@ TEST(Runs, ACheckSendsNothingAndLeavesADiagnosticOfTheFailedPrinter) {
     expect_no_secret(run.out, "stdout");
 }
 
-// Past a failed entry on a full address book: the same cause three times, then the rest of that
-// printer is not tried, and the report says why.
+// `count` people, one a line: 사용자1,user1@example.com and so on.
+std::string numbered_people(int count) {
+    std::string csv;
+    for (int i = 1; i <= count; ++i)
+        csv += "사용자" + std::to_string(i) + ",user" + std::to_string(i) + "@example.com\n";
+    return csv;
+}
+
+// The folder's list on `printer`, past failed entries, with its report r.json.
+CliResult run_keep_going(const printer_sim::Simulator& printer, const ListFolder& folder) {
+    return run_cli({.args = {"--printer", printer.address(), "--id", secret_id, "--csv", folder.csv(),
+                             "--password-stdin", "--keep-going", "--report", folder.file("r.json")},
+                    .input = secret_pw + "\n"});
+}
+
+std::vector<std::string> results_in(const nlohmann::json& printer_report) {
+    std::vector<std::string> results;
+    for (const auto& entry : printer_report["entries"]) results.push_back(entry["result"]);
+    return results;
+}
+
+// Past a failed entry on a field that cuts every address: the same cause three times (each with
+// the value its own entry left), then the rest of that printer is not tried, and the report says why.
 TEST(Runs, KeepGoingStopsRepeatingACause) {
-    ListFolder folder(
-        "사용자1,user1@example.com\n사용자2,user2@example.com\n사용자3,user3@example.com\n"
-        "사용자4,user4@example.com\n사용자5,user5@example.com\n");
+    ListFolder folder(numbered_people(5));
     printer_sim::Model model = secured();
-    model.address_book_capacity = 1;
+    model.email_script_cuts_to = 5;
     printer_sim::Simulator printer(model);
-    const auto run =
-        run_cli({.args = {"--printer", printer.address(), "--id", secret_id, "--csv", folder.csv(),
-                          "--password-stdin", "--keep-going", "--report", folder.file("r.json")},
-                 .input = secret_pw + "\n"});
+    const auto run = run_keep_going(printer, folder);
 
     EXPECT_EQ(run.exit_code, 1) << run.err;
-    EXPECT_EQ(stored_names(printer), std::vector<std::string>{"사용자1"});
-    const std::string cause = "시간 초과(25000 ms): 링크 '사용자 추가' 표시 대기";
+    EXPECT_TRUE(stored_names(printer).empty());
+    const std::string cause = "이메일 입력 실패(값이 비었거나 다름). 현재값='user3'";
     EXPECT_NE(
-        run.out.find("] ⚠️ 같은 이유로 3번 연속 실패해 이 프린터의 남은 항목 1개는 "
+        run.out.find("] ⚠️ 같은 이유로 3번 연속 실패해 이 프린터의 남은 항목 2개는 "
                      "건너뜁니다: " +
                      cause + "\n"),
         std::string::npos)
         << run.out;
-    EXPECT_NE(run.err.find(printer.address() + ": 1/5명 등록 (같은 이유로 3번 연속 실패해 1명 시도 안 함)\n"),
+    EXPECT_NE(run.err.find(printer.address() + ": 0/5명 등록 (같은 이유로 3번 연속 실패해 2명 시도 안 함)\n"),
               std::string::npos)
         << run.err;
     const nlohmann::json report = read_json(folder.file("r.json"));
     EXPECT_EQ(report["printers"][0]["outcome"], "completed");
     EXPECT_EQ(report["printers"][0]["gave_up"], cause);
-    std::vector<std::string> results;
-    for (const auto& entry : report["printers"][0]["entries"]) results.push_back(entry["result"]);
-    EXPECT_EQ(results,
-              (std::vector<std::string>{"registered", "unknown", "unknown", "unknown", "not_attempted"}));
+    EXPECT_EQ(results_in(report["printers"][0]),
+              (std::vector<std::string>{"failed", "failed", "failed", "not_attempted", "not_attempted"}));
     EXPECT_EQ(report["printers"][0]["entries"][4]["message"],
               "같은 이유로 3번 연속 실패해 시도 안 함: " + cause);
     EXPECT_EQ(printer.state().logouts, printer.state().logins);
+}
+
+// A full address book says so after "확인": the rest of that printer is not tried at once, with
+// keep-going too, and the summary and the report say it was full.
+TEST(Runs, AFullBookEndsThatPrinterAtOnce) {
+    ListFolder folder(numbered_people(4));
+    printer_sim::Model model = secured();
+    model.address_book_capacity = 1;
+    printer_sim::Simulator printer(model);
+    const auto run = run_keep_going(printer, folder);
+
+    EXPECT_EQ(run.exit_code, 1) << run.err;
+    EXPECT_EQ(stored_names(printer), std::vector<std::string>{"사용자1"});
+    EXPECT_EQ(printer.state().logins, 1);
+    EXPECT_NE(
+        run.out.find("] ⚠️ 주소록이 가득 찼습니다: 이 프린터의 남은 항목 2개는 "
+                     "건너뜁니다\n"),
+        std::string::npos)
+        << run.out;
+    EXPECT_NE(run.err.find(printer.address() + ": 1/4명 등록 (주소록이 가득 차 2명 시도 안 함)\n"),
+              std::string::npos)
+        << run.err;
+    const std::string words =
+        "복합기 메시지: 주소록이 가득 찼습니다. 등록된 사용자를 삭제한 뒤 다시 시도하십시오. (최대 1건)";
+    const nlohmann::json report = read_json(folder.file("r.json"));
+    EXPECT_EQ(report["printers"][0]["gave_up"], words);
+    EXPECT_EQ(results_in(report["printers"][0]),
+              (std::vector<std::string>{"registered", "failed", "not_attempted", "not_attempted"}));
+    EXPECT_EQ(report["printers"][0]["entries"][1]["message"], words);
+    EXPECT_EQ(report["printers"][0]["entries"][3]["message"], "주소록이 가득 차 시도 안 함: " + words);
+    EXPECT_EQ(printer.state().logouts, 1);
 }
 
 }  // namespace

@@ -74,8 +74,8 @@ TEST_F(KeptWindowChoices, NeitherKeepItGoingNorShowItsBrowser) {
     const CliResult run = run_in_profile(
         {"--printer", printer.address(), "--id", secret_id, "--csv", folder.csv(), "--password-stdin"});
 
-    // The failed entry ended the printer's run: no second login, no third entry, a time-out's code.
-    EXPECT_EQ(run.exit_code, 3) << run.err;
+    // The failed entry ended the printer's run: no second login, no third entry, a failure's code.
+    EXPECT_EQ(run.exit_code, 4) << run.err;
     EXPECT_EQ(stored_names(printer), std::vector<std::string>{"사용자1"}) << run.out;
     EXPECT_EQ(printer.state().logins, 1);
     EXPECT_NE(run.err.find(printer.address() + ": 실패 — "), std::string::npos) << run.err;

@@ -94,7 +94,8 @@ const std::vector<Flag>& flags() {
          "127.0.0.0/8 play another host)",
          set_listen},
         {"--model", "NAME",
-         "start from a printer model: standard (default), extra-page, english or complete-only",
+         "start from a printer model: standard (default), extra-page, english, complete-only, "
+         "console-flood or big-book",
          [](CliOptions& o, const std::string& v) { apply_model(o.model, v); }},
         {"--admin-id", "ID", "the administrator name the printer accepts (default admin)",
          [](CliOptions& o, const std::string& v) { o.model.admin_id = v; }},
@@ -203,6 +204,14 @@ const std::vector<Flag>& flags() {
          set_switch<&Model::list_repaints, true>},
         {"--no-list-add-link", "", "the list has no link '사용자 추가'",
          set_switch<&Model::list_add_link, false>},
+        {"--first-list-delay-ms", "N", "the first list of each login answers N ms late",
+         [](CliOptions& o, const std::string& v) {
+             o.model.first_list_delay_ms = number("--first-list-delay-ms", v);
+         }},
+        {"--people-before", "N", "the address book holds N other people already",
+         [](CliOptions& o, const std::string& v) {
+             o.model.entries_before = other_people(number("--people-before", v, 100000));
+         }},
         {"--help", "", "this text", [](CliOptions& o, const std::string&) { o.help = true; }},
     };
     return table;

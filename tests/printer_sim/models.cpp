@@ -1,5 +1,6 @@
 #include "printer_sim/models.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace printer_sim {
@@ -8,6 +9,15 @@ Model model_with(const std::function<void(Model&)>& change) {
     Model model;
     change(model);
     return model;
+}
+
+std::vector<StoredEntry> other_people(int count) {
+    std::vector<StoredEntry> people;
+    people.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    for (int i = 1; i <= count; ++i)
+        people.push_back(
+            {"직원" + std::to_string(i), "staff" + std::to_string(i) + "@corp.example", true, false});
+    return people;
 }
 
 const std::vector<NamedModel>& named_models() {
@@ -25,6 +35,8 @@ const std::vector<NamedModel>& named_models() {
          model_with([](Model& m) { m.list_status = ListStatus::contains_complete; })},
         {"console-flood", "the standard model whose list page writes three 16 MB lines to its console",
          model_with([](Model& m) { m.list_console_megabytes = 16; })},
+        {"big-book", "the standard model whose address book holds 2000 people already",
+         model_with([](Model& m) { m.entries_before = other_people(2000); })},
     };
     return models;
 }

@@ -19,7 +19,10 @@ struct NamedModel {
     Model model;
 };
 
-// standard, extra-page, english, complete-only, console-flood.
+// `count` other people for Model::entries_before, each with a name and an address of their own.
+std::vector<StoredEntry> other_people(int count);
+
+// standard, extra-page, english, complete-only, console-flood, big-book.
 const std::vector<NamedModel>& named_models();
 // Throws std::out_of_range for a name not in named_models().
 const Model& named_model(const std::string& name);

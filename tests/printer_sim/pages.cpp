@@ -67,27 +67,6 @@ std::string script_escaped(std::string_view text) {
     return out;
 }
 
-std::string entry_rows(const Model& model, const std::vector<StoredEntry>& entries) {
-    std::string rows;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const StoredEntry& e = entries[i];
-        const std::size_t at = e.email.rfind('@');
-        const std::string broken = at == std::string::npos ? html_escape(e.email)
-                                                           : html_escape(e.email.substr(0, at)) + "<wbr>" +
-                                                                 html_escape(e.email.substr(at));
-        rows += render_page(model.list_address_forms ? "address_row_forms.html" : "address_row.html",
-                            {{"number", std::to_string(i + 1)},
-                             {"name", e.name},
-                             {"email", e.email},
-                             {"email_broken", broken},
-                             {"email_percent", percent_encoded(e.email)},
-                             {"email_script", script_escaped(e.email)},
-                             {"destination", e.destination ? "○" : "-"},
-                             {"sender", e.sender ? "○" : "-"}});
-    }
-    return rows;
-}
-
 struct StepLook {
     WizardStep step;
     const char* file;
@@ -186,7 +165,28 @@ std::string admin_top(const Model& model) {
                                {"addressbook_link", flag(model.addressbook_is_link)}}));
 }
 
-std::string address_list(const Model& model, const std::vector<StoredEntry>& entries, bool end_session) {
+std::string entry_rows(const Model& model, const std::vector<StoredEntry>& entries, std::size_t first_number) {
+    std::string rows;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const StoredEntry& e = entries[i];
+        const std::size_t at = e.email.rfind('@');
+        const std::string broken = at == std::string::npos ? html_escape(e.email)
+                                                           : html_escape(e.email.substr(0, at)) + "<wbr>" +
+                                                                 html_escape(e.email.substr(at));
+        rows += render_page(model.list_address_forms ? "address_row_forms.html" : "address_row.html",
+                            {{"number", std::to_string(first_number + i)},
+                             {"name", e.name},
+                             {"email", e.email},
+                             {"email_broken", broken},
+                             {"email_percent", percent_encoded(e.email)},
+                             {"email_script", script_escaped(e.email)},
+                             {"destination", e.destination ? "○" : "-"},
+                             {"sender", e.sender ? "○" : "-"}});
+    }
+    return rows;
+}
+
+std::string address_list(const Model& model, const std::string& rows, bool end_session) {
     return render_page(
         "address_list.html",
         with(common_values(),
@@ -195,7 +195,7 @@ std::string address_list(const Model& model, const std::vector<StoredEntry>& ent
               {"refresh_link", flag(model.refresh_link)},
               {"refresh_url", std::string(paths::address_list) + "?refresh=1"},
               {"status", status_text(model.list_status)},
-              {"rows", entry_rows(model, entries)},
+              {"rows", rows},
               {"add_link", flag(model.list_add_link)},
               {"address_forms", flag(model.list_address_forms)},
               {"repaints", flag(model.list_repaints)},

@@ -1,6 +1,7 @@
 // The printer's pages, rendered from the templates for one model.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,8 +23,11 @@ std::string guest();
 std::string login_form(const Model& model, std::string_view error, std::string_view kept_id = {},
                        std::string_view kept_pw = {});
 std::string admin_top(const Model& model);
-// end_session: the page also withdraws the header's logout and reloads the header.
-std::string address_list(const Model& model, const std::vector<StoredEntry>& entries, bool end_session);
+// The list's rows for `entries`, numbered from `first_number`.
+std::string entry_rows(const Model& model, const std::vector<StoredEntry>& entries, std::size_t first_number = 1);
+// `rows`: entry_rows of every entry listed. end_session: the page also withdraws the header's
+// logout and reloads the header.
+std::string address_list(const Model& model, const std::string& rows, bool end_session);
 // The page for the step the wizard expects next.
 std::string wizard_page(const Model& model, const Wizard& wizard);
 std::string wizard_error();

@@ -143,6 +143,9 @@ struct Model {
     // Where it listens: 127.0.0.1, or another address of the loopback network (127.0.0.2) to play
     // "another host".
     std::string host = "127.0.0.1";
+    // > 0: the first address-book list of each login (the one the menu's "주소록" opens) answers
+    // this many milliseconds late, as a printer with a big book is slow to show it.
+    int first_list_delay_ms = 0;
 };
 
 struct State {

@@ -430,6 +430,26 @@ TEST(Simulator, AFullAddressBookAndALoginTimedOutAnswerWithThePrintersWords) {
     EXPECT_FALSE(printer.state().logged_in);
 }
 
+// Other people in the book come first, and what a run stores is numbered on after them.
+TEST(Simulator, ABookWithPeopleAlreadyListsThemBeforeWhatIsStored) {
+    Model model;
+    model.entries_before = other_people(3);
+    ASSERT_EQ(model.entries_before.size(), 3u);
+    EXPECT_NE(model.entries_before[0].email, model.entries_before[2].email);
+    Simulator sim(model);
+    Walk walk(sim, model);
+    walk.log_in();
+    Page list = walk.open_address_book();
+    EXPECT_TRUE(has_text(list.body, model.entries_before[2].email));
+    list = walk.add_user(list, "김철수", "cs@example.com");
+    const std::size_t last_before = list.body.find(model.entries_before[2].email);
+    const std::size_t stored = list.body.find("cs@example.com");
+    ASSERT_NE(stored, std::string::npos);
+    EXPECT_LT(last_before, stored);
+    EXPECT_NE(list.body.find("<td>4</td><td>김철수</td>"), std::string::npos) << list.body;
+    EXPECT_EQ(sim.state().entries.size(), 1u);
+}
+
 TEST(Simulator, ANameFieldTakesWhatItsModelSays) {
     Model model;
     model.name_maxlength = 20;
@@ -517,7 +537,11 @@ TEST(PrinterSimCli, TakesOneFlagPerModelFieldAndRejectsTheRest) {
                                     "--session-ends-on-submission",
                                     "2",
                                     "--address-book-capacity",
-                                    "9"});
+                                    "9",
+                                    "--first-list-delay-ms",
+                                    "18000",
+                                    "--people-before",
+                                    "2000"});
     EXPECT_EQ(options.port, 0);
     EXPECT_EQ(options.model.admin_pw, "secret");
     EXPECT_TRUE(options.model.extra_page);
@@ -534,6 +558,8 @@ TEST(PrinterSimCli, TakesOneFlagPerModelFieldAndRejectsTheRest) {
     EXPECT_EQ(options.model.email_script_cuts_to, 7);
     EXPECT_EQ(options.model.session_ends_on_submission, 2);
     EXPECT_EQ(options.model.address_book_capacity, 9);
+    EXPECT_EQ(options.model.first_list_delay_ms, 18000);
+    EXPECT_EQ(options.model.entries_before.size(), 2000u);
 
     // A named model first, then single differences on top of it.
     options = parse_cli({"--model", "english", "--email-maxlength", "5"});

@@ -118,6 +118,7 @@ private:
         Wizard wizard;
         int stores = 0;
         int lists_since_store = 0;
+        bool list_shown = false;  // a list has been asked for in this login
     };
     using Sessions = std::map<std::string, Session>;
     using AdminHandler = std::function<void(const httplib::Request&, httplib::Response&, Sessions::iterator)>;
@@ -135,9 +136,14 @@ private:
                    Sessions::iterator session);
     void store(const StoredEntry& entry);
     bool has_session(const httplib::Request& req) const;
+    // How late the list asked for by `req` answers: first_list_delay_ms for a login's first list.
+    int list_delay_ms(const httplib::Request& req);
     std::string new_token();
 
     const Model model_;
+    // The rows of the people listed before what a run stores, rendered once: a book of thousands
+    // must not cost the simulator more than the printer's page costs the browser.
+    const std::string rows_before_;
     OwnCertificate own_;
     std::unique_ptr<httplib::Server> server_holder_;
     httplib::Server& server_;
@@ -161,6 +167,7 @@ private:
 
 Simulator::Impl::Impl(Model model, int port)
     : model_(std::move(model)),
+      rows_before_(pages::entry_rows(model_, model_.entries_before)),
       server_holder_(server_for(model_, own_)),
       server_(*server_holder_),
       jitter_rng_(model_.seed),
@@ -219,6 +226,7 @@ httplib::Server::HandlerResponse Simulator::Impl::on_request(const httplib::Requ
         if (model_.jitter_ms > 0)
             delay_ms += std::uniform_int_distribution<int>(0, model_.jitter_ms)(jitter_rng_);
     }
+    delay_ms += list_delay_ms(req);
     if (delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
     if (model_.never_answers) {
         std::unique_lock lock(silence_mutex_);
@@ -345,9 +353,9 @@ void Simulator::Impl::show_list(httplib::Response& res, Sessions::iterator sessi
     // list after that, which is the refresh.
     bool end_session = model_.session_ends_before_logout && s.stores >= model_.session_end_after_stores &&
                        s.lists_since_store >= 1;
-    std::vector<StoredEntry> listed = model_.entries_before;
-    listed.insert(listed.end(), state_.entries.begin(), state_.entries.end());
-    send_html(res, pages::address_list(model_, listed, end_session));
+    const std::string rows =
+        rows_before_ + pages::entry_rows(model_, state_.entries, model_.entries_before.size() + 1);
+    send_html(res, pages::address_list(model_, rows, end_session));
     if (end_session)
         sessions_.erase(session);
     else
@@ -405,6 +413,15 @@ void Simulator::Impl::store(const StoredEntry& entry) {
 bool Simulator::Impl::has_session(const httplib::Request& req) const {
     std::lock_guard lock(mutex_);
     return sessions_.count(cookie_value(req, session_cookie)) > 0;
+}
+
+int Simulator::Impl::list_delay_ms(const httplib::Request& req) {
+    if (model_.first_list_delay_ms <= 0 || req.path != paths::address_list) return 0;
+    std::lock_guard lock(mutex_);
+    auto session = sessions_.find(cookie_value(req, session_cookie));
+    if (session == sessions_.end() || session->second.list_shown) return 0;
+    session->second.list_shown = true;
+    return model_.first_list_delay_ms;
 }
 
 std::string Simulator::Impl::new_token() {

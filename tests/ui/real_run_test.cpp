@@ -94,9 +94,9 @@ TEST_F(RealRunTest, AFailureAtTheThirdOfFiveMarksTheRowsAndARerunSkipsTheStoredO
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].kind, "error");
     EXPECT_EQ(shown_tool_tip(*app->rows()[2].result_label), boxes[0].text);
-    // In Korean, with the printer's own words, as the box says it.
-    EXPECT_TRUE(boxes[0].text.starts_with("시간 초과(")) << boxes[0].text;
-    EXPECT_NE(boxes[0].text.find("\n복합기 화면: "), std::string::npos) << boxes[0].text;
+    // In Korean, in the printer's own words, as the box says it: its error page, read at once.
+    EXPECT_EQ(boxes[0].title, "오류");
+    EXPECT_EQ(boxes[0].text, "복합기 메시지: 오류 요청을 처리할 수 없습니다. 처음부터 다시 시도하십시오.");
     EXPECT_EQ(progress_bar()->text(), q("2/5명"));
 
     boxes.clear();
@@ -173,6 +173,33 @@ TEST_F(RealRunTest, KeepGoingPastAnEntryThatFailsBeforeItsConfirmationAndOneThat
         boxes,
         (std::vector<Box>{{"warning", "일부 실패", "등록: 4/6명\n실패: 2명 (3, 5행)\n로그아웃까지 완료"}}));
     EXPECT_EQ(progress_bar()->text(), q("4/6명"));
+}
+
+// The printer says after the second "확인" that its book is full: the rest is not tried, at once,
+// and the rows and the box say why, as the console program's summary does.
+TEST_F(RealRunTest, AFullBookEndsTheRunAtOnceAndTheRowsAndTheBoxSayWhy) {
+    printer_sim::Model model;
+    model.address_book_capacity = 1;
+    start(model);
+    fill_rows(four);
+    click(keep_going());
+
+    click(names::run_button);
+
+    EXPECT_EQ(stored_names(), (std::vector<std::string>{"사용자1"}));
+    EXPECT_EQ(results(),
+              (std::vector<std::string>{stored, ui::ResultLabel::failed_text, ui::ResultLabel::untried_text,
+                                        ui::ResultLabel::untried_text}));
+    EXPECT_EQ(printer->state().logins, 1);
+    const std::string words =
+        "복합기 메시지: 주소록이 가득 찼습니다. 등록된 사용자를 삭제한 뒤 다시 시도하십시오. (최대 1건)";
+    EXPECT_EQ(shown_tool_tip(*app->rows()[3].result_label), "주소록이 가득 차 시도 안 함: " + words);
+    EXPECT_TRUE(logged(
+        "⚠️ 주소록이 가득 찼습니다: 이 프린터의 남은 항목 2개는 건너뜁니다"));
+    EXPECT_EQ(boxes, (std::vector<Box>{{"warning", "일부 실패",
+                                        "등록: 1/4명\n실패: 1명 (2행)\n주소록이 가득 차 남은 2명은 시도하지 "
+                                        "않았습니다: " +
+                                            words + "\n로그아웃까지 완료"}}));
 }
 
 class TwoPrintersTest : public RealRunTest {

@@ -38,6 +38,32 @@
     return text;
   }
 
+  // What makes an element's text other than its textContent, when it is inside.
+  const NOT_TEXT_CONTENT = Array.from(SKIPPED).join(', ') + ', input';
+
+  // Whether an element's text is its textContent: `plain` when that is known of its parent.
+  const isPlain = (el, plain) => !isInputButton(el) && (plain || !el.querySelector(NOT_TEXT_CONTENT));
+
+  // rawText at the browser's own speed: the textContent of an element with nothing inside that
+  // reads otherwise, so that a long list is read without a step of ours per row.
+  function plainText(el, cache, plain) {
+    let text = cache.get(el);
+    if (text !== undefined) return text;
+    if (isPlain(el, plain)) {
+      text = el.textContent;
+    } else if (isInputButton(el)) {
+      text = el.value || '';
+    } else {
+      text = '';
+      for (let child = el.firstChild; child; child = child.nextSibling) {
+        if (child.nodeType === Node.TEXT_NODE) text += child.nodeValue;
+        else if (child.nodeType === Node.ELEMENT_NODE && !SKIPPED.has(child.localName)) text += plainText(child, cache, false);
+      }
+    }
+    cache.set(el, text);
+    return text;
+  }
+
   function textMatcher(step) {
     if (step.pattern !== undefined) {
       const re = new RegExp(step.pattern, (step.flags || '').replace(/[gy]/g, ''));
@@ -307,6 +333,12 @@
   // The innermost elements whose text matches: a parent matching only through a child that
   // matches by itself is left out.
   function byText(scopes, step, cache) {
+    if (step.pattern === undefined) {
+      const needle = normalize(step.text).toLowerCase();
+      // Lower-casing makes a final sigma depend on what follows it: a child may hold it where
+      // its parent does not, which the pruned search below would miss.
+      if (!/[σς]/.test(needle)) return byPlainText(scopes, needle, cache);
+    }
     const matches = textMatcher(step);
     const matching = new Set();
     for (const el of descendants(scopes)) {
@@ -320,24 +352,88 @@
     });
   }
 
+  // The same for a plain needle, at a cost that does not grow with the page's rows: an element's
+  // text holds every child's, so the search goes down only into elements whose text holds the
+  // needle, and tests each in the cheapest way that decides it. Without white space in the needle,
+  // the raw text holds it exactly when the normalised text does; without letters that have case
+  // (nor marks, which lower-casing can add), lower-casing the text changes nothing it could match.
+  function byPlainText(scopes, needle, cache) {
+    const spaced = /\s/.test(needle);
+    const cased = /[\p{Cased}\p{M}]/u.test(needle);
+    const holds = (el, plain) => {
+      let text = plainText(el, cache, plain);
+      if (spaced) text = normalize(text);
+      if (cased) text = text.toLowerCase();
+      return text.includes(needle);
+    };
+    const out = [];
+    // Whether `el` holds the needle; it is kept, in document order, when no child of its own does.
+    const visit = (el, parentPlain) => {
+      const plain = isPlain(el, parentPlain);
+      if (!holds(el, plain)) return false;
+      const at = out.push(el) - 1;
+      let childHolds = false;
+      for (let child = el.firstElementChild; child; child = child.nextElementSibling) {
+        if (!SKIPPED.has(child.localName) && visit(child, plain)) childHolds = true;
+      }
+      if (childHolds) out[at] = null;
+      return true;
+    };
+    for (const scope of scopes) {
+      if (scope.nodeType === Node.DOCUMENT_NODE) {
+        // A document's own root element counts; an element scope's does not.
+        const root = scope.documentElement;
+        if (root && !SKIPPED.has(root.localName)) visit(root, false);
+      } else {
+        for (let child = scope.firstElementChild; child; child = child.nextElementSibling) {
+          if (!SKIPPED.has(child.localName)) visit(child, false);
+        }
+      }
+    }
+    const found = out.filter(Boolean);
+    return scopes.length > 1 ? documentOrder(found) : found;
+  }
+
+  // The elements of the scopes that `selector` matches, as descendants() would list them: none
+  // inside script, style, head and the like.
+  function candidates(scopes, selector) {
+    const skipped = (el, scope) => {
+      for (let e = el; e && e !== scope; e = e.parentElement) {
+        if (SKIPPED.has(e.localName)) return true;
+      }
+      return false;
+    };
+    const out = [];
+    for (const scope of scopes) {
+      for (const el of scope.querySelectorAll(selector)) {
+        if (!skipped(el, scope)) out.push(el);
+      }
+    }
+    return scopes.length > 1 ? documentOrder(out) : out;
+  }
+
+  // The elements a role can be implicit on, for the roles the printer's pages are searched by: a
+  // query over every element of a long list is what these save.
+  const IMPLICIT_ROLE_ELEMENTS = {link: 'a[href], area[href]', button: 'button, input', checkbox: 'input'};
+
   function byRole(scopes, step) {
     const role = step.role.toLowerCase();
     const needle = normalize(step.name || '').toLowerCase();
-    return descendants(scopes).filter((el) => roleOf(el) === role && !isHiddenForAria(el) &&
-                                              (!needle || accessibleName(el).toLowerCase().includes(needle)));
+    const implicit = IMPLICIT_ROLE_ELEMENTS[role];
+    const elements = implicit ? candidates(scopes, implicit + ', [role]') : descendants(scopes);
+    return elements.filter((el) => roleOf(el) === role && !isHiddenForAria(el) &&
+                                   (!needle || accessibleName(el).toLowerCase().includes(needle)));
   }
 
   function byTitle(scopes, step) {
     const needle = normalize(step.text).toLowerCase();
-    return descendants(scopes).filter((el) => el.hasAttribute('title') &&
-                                              normalize(el.getAttribute('title')).toLowerCase().includes(needle));
+    return candidates(scopes, '[title]').filter((el) => normalize(el.getAttribute('title')).toLowerCase().includes(needle));
   }
 
   // `root` is this frame's document unless told otherwise: checking our host runs the parent's
   // query on the parent's document.
-  function queryAll(steps, root = document) {
+  function queryAll(steps, root = document, cache = new Map()) {
     let list = [root];
-    const cache = new Map();
     for (const step of steps) {
       switch (step.kind) {
         case 'css':
@@ -366,7 +462,7 @@
           break;
         }
         case 'or':
-          list = documentOrder(list.concat(queryAll(step.steps, root)));
+          list = documentOrder(list.concat(queryAll(step.steps, root, cache)));
           break;
         default:
           throw new Error('알 수 없는 검색 단계 ' + step.kind);

@@ -181,6 +181,13 @@ bool FrameTree::navigation_pending(const std::string& frame_id) const {
     return state->loading_seen || Clock::now() - state->requested_at < requested_grace;
 }
 
+bool FrameTree::any_navigation_pending() const {
+    for (const auto& [id, state] : frames_) {
+        if (navigation_pending(id)) return true;
+    }
+    return false;
+}
+
 void FrameTree::cancel_requested_navigations() {
     for (auto& [id, state] : frames_) {
         if (state.navigating && !state.loading_seen) state.navigating = false;

@@ -51,6 +51,8 @@ public:
     std::uint64_t navigation_seq() const { return seq_; }
     std::vector<std::string> frames_navigating_since(std::uint64_t seq) const;
     bool navigation_pending(const std::string& frame_id) const;
+    // Whether any frame's navigation is pending.
+    bool any_navigation_pending() const;
 
     // The frame's document said it began a navigation; counts as one unless the browser already
     // reported one since `seq`.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "browser/errors.h"
 #include "browser/protocol/world.h"
 
 namespace browser::detail {
@@ -12,6 +13,16 @@ NavigationWatch::NavigationWatch(PageSession& page) : page_(page) {
 }
 
 void NavigationWatch::finish(const std::string& frame_id, const Deadline& deadline) {
+    try {
+        follow(frame_id, deadline);
+    } catch (const PageLoadTimeoutError&) {
+        throw;
+    } catch (const TimeoutError& e) {
+        throw PageLoadTimeoutError(e.what());
+    }
+}
+
+void NavigationWatch::follow(const std::string& frame_id, const Deadline& deadline) {
     bool reported = false;
     {
         std::lock_guard lock(page_.connection().mutex());
@@ -47,6 +58,12 @@ void NavigationWatch::finish(const std::string& frame_id, const Deadline& deadli
             return true;
         },
         deadline);
+}
+
+void wait_for_loads(PageSession& page, const Deadline& deadline) {
+    std::unique_lock lock(page.connection().mutex());
+    page.wait(
+        lock, [&] { return !page.frames().any_navigation_pending(); }, deadline);
 }
 
 namespace {

@@ -22,9 +22,14 @@ public:
     void finish(const std::string& frame_id, const Deadline& deadline);
 
 private:
+    void follow(const std::string& frame_id, const Deadline& deadline);
+
     PageSession& page_;
     std::uint64_t seq_;
 };
+
+// Returns once no frame of the page is on its way to a new document.
+void wait_for_loads(PageSession& page, const Deadline& deadline);
 
 // Opens `url` in the main frame and waits for the new document's DOMContentLoaded; returns the
 // document's HTTP status (0 when it came from no HTTP answer). A navigation that fails on the

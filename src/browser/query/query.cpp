@@ -106,10 +106,10 @@ bool narrows(const Step& step) {
 }  // namespace
 
 std::string Query::description() const {
-    std::string text;
-    for (const auto& step : steps) {
-        if (!text.empty()) text += narrows(step) ? " " : " 안의 ";
-        text += step_description(step);
+    std::string text = described;
+    for (std::size_t i = described_steps; i < steps.size(); ++i) {
+        if (!text.empty()) text += narrows(steps[i]) ? " " : " 안의 ";
+        text += step_description(steps[i]);
     }
     return text;
 }

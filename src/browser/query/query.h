@@ -29,6 +29,9 @@ struct Step {
 struct Query {
     std::shared_ptr<const Query> frame_host;
     std::vector<Step> steps;
+    // How the first `described_steps` steps read, when a caller named them (Locator::describe).
+    std::string described;
+    std::size_t described_steps = 0;
 
     std::shared_ptr<const Query> with(Step step) const;
     nlohmann::json steps_json() const;
