@@ -122,19 +122,27 @@ std::string with_addresses_masked(const std::string& text, const std::vector<std
     for (const std::string& address : own_emails) own.push_back(lower_trimmed(address));
     std::string out;
     std::size_t copied = 0;
+    // Where a local part may begin: after the last address's "@", for an address written right
+    // after another has its local part in the other's domain ("a@b.cokim@d.kr").
+    std::size_t floor = 0;
     for (std::size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + 1)) {
         std::size_t start = at;
-        while (start > copied && is_local_char(text[start - 1])) --start;
+        while (start > floor && is_local_char(text[start - 1])) --start;
         while (start < at && text[start] == '.') ++start;  // a sentence's dots are not the address's
         std::size_t end = at + 1;
         while (end < text.size() && is_domain_char(text[end])) ++end;
         while (end > at + 1 && (text[end - 1] == '.' || text[end - 1] == '-')) --end;
         const std::string_view address(text.data() + start, end - start);
         if (start == at || !is_domain(address.substr(at + 1 - start))) continue;
-        out.append(text, copied, start - copied);
+        if (start < copied) {
+            out.resize(out.size() - (copied - start));  // that domain's end, as it was copied
+        } else {
+            out.append(text, copied, start - copied);
+        }
         const bool is_own = std::find(own.begin(), own.end(), lower_trimmed(address)) != own.end();
         out += is_own ? std::string(address) : masked_email(address);
         copied = end;
+        floor = at + 1;
         at = end - 1;
     }
     out.append(text, copied);

@@ -89,7 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
                              "x***@example.com"},
                     TextCase{"not_addresses", "user@localhost, @corp.co.kr, a@.b, a@b..c, @",
                              "user@localhost, @corp.co.kr, a@.b, a@b..c, @"},
-                    TextCase{"already_masked", "k***@example.com", "k***@example.com"}),
+                    TextCase{"already_masked", "k***@example.com", "k***@example.com"},
+                    // The second address's local part also reads as the end of the first's domain.
+                    TextCase{"one_right_after_another", "hong@example.comkim@corp.kr", "h***@e***@corp.kr"},
+                    TextCase{"chained_at_signs", "v.b@x-.lee@example.com", "v***@x***@example.com"}),
     test_support::case_name);
 
 TEST(RedactedWithout, ShortOrMissingCredentialsTheyStayAsTheyAre) {
