@@ -30,7 +30,7 @@ bool guarded_or_formula(std::string_view field) {
 }  // namespace
 
 std::string with_formula_guard(std::string_view field) {
-    return (guarded_or_formula(field) ? "'" : "") + std::string(field);
+    return guarded_or_formula(field) ? '\'' + std::string(field) : std::string(field);
 }
 
 std::string without_formula_guard(std::string_view field) {
