@@ -12,7 +12,7 @@ namespace browser {
 
 namespace detail {
 class BrowserProcess;
-class ContextState;
+struct ContextState;
 }  // namespace detail
 
 class BrowserContext {

@@ -313,7 +313,8 @@ void RunControl::on_check() {
     std::string lines;
     bool all_passed = true;
     for (const automation::PrinterOutcome& printer : report.printers) {
-        lines += (lines.empty() ? "" : "\n") + check_line(printer);
+        if (!lines.empty()) lines += '\n';
+        lines += check_line(printer);
         all_passed = all_passed && printer.result == automation::PrinterResult::completed;
     }
     show({all_passed ? BoxKind::info : BoxKind::warning, "연결 확인", lines});
