@@ -495,8 +495,10 @@ constexpr std::string_view addresses_js_template = R"JS((() => {
 template <std::size_t N>
 std::string ranges_json(const Range (&ranges)[N]) {
     std::string out = "[";
-    for (const Range& r : ranges)
-        out += (out.size() > 1 ? ",[" : "[") + std::to_string(r.first) + "," + std::to_string(r.last) + "]";
+    for (const Range& r : ranges) {
+        out += out.size() > 1 ? ",[" : "[";
+        out += std::to_string(r.first) + "," + std::to_string(r.last) + "]";
+    }
     return out + "]";
 }
 
@@ -565,15 +567,18 @@ std::string mask_email_addresses(std::string_view text, const std::vector<std::s
 const std::string& email_addresses_js() {
     static const std::string js = [] {
         std::string tags = "[";
-        for (std::string_view tag : inline_tags)
-            tags += (tags.size() > 1 ? ",\"" : "\"") + std::string(tag) + "\"";
+        for (std::string_view tag : inline_tags) {
+            tags += tags.size() > 1 ? ",\"" : "\"";
+            tags += tag;
+            tags += '"';
+        }
         std::string text(addresses_js_template);
         text = filled_in(text, "@NOT_IN@", ranges_json(not_in_addresses));
         text = filled_in(text, "@INVISIBLE@", ranges_json(invisible));
         text = filled_in(text, "@INLINE@", tags + "]");
-        return filled_in(text, "@LIMITS@",
-                         "[" + std::to_string(max_local_units) + "," + std::to_string(max_domain_units) +
-                             "," + std::to_string(max_pieces) + "]");
+        const std::string limits = std::to_string(max_local_units) + "," + std::to_string(max_domain_units) +
+                                   "," + std::to_string(max_pieces);
+        return filled_in(text, "@LIMITS@", '[' + limits + ']');
     }();
     return js;
 }

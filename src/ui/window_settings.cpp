@@ -28,7 +28,7 @@ std::string quoted(const QVariant& value) {
     constexpr int shown = 40;
     QString text = value.canConvert<QString>() ? value.toString() : QString::fromLatin1(value.typeName());
     if (text.size() > shown) text = text.left(shown) + QStringLiteral("…");
-    return "'" + common::outside_text(text.toStdString()) + "'";
+    return '\'' + common::outside_text(text.toStdString()) + '\'';
 }
 
 bool is_text(const QVariant& value) { return value.typeId() == QMetaType::QString; }
