@@ -9,10 +9,12 @@
 
 namespace browser {
 
-namespace detail {
+namespace protocol {
 class PageSession;
+}
+namespace query {
 struct Query;
-}  // namespace detail
+}
 
 // A regular expression in the page's own (ECMAScript) dialect, tested against element text.
 struct Regex {
@@ -121,11 +123,11 @@ public:
     // The page this query runs in (for its keyboard).
     Page page() const;
 
-    Locator(std::shared_ptr<detail::PageSession> session, std::shared_ptr<const detail::Query> query);
+    Locator(std::shared_ptr<protocol::PageSession> session, std::shared_ptr<const query::Query> query);
 
 private:
-    std::shared_ptr<detail::PageSession> session_;
-    std::shared_ptr<const detail::Query> query_;
+    std::shared_ptr<protocol::PageSession> session_;
+    std::shared_ptr<const query::Query> query_;
 };
 
 // A frame addressed by the element that hosts it (a frame of a frameset or an iframe); found
@@ -143,11 +145,11 @@ public:
     Locator get_by_title(const std::string& title) const;
     FrameLocator frame_locator(const std::string& selector) const;
 
-    FrameLocator(std::shared_ptr<detail::PageSession> session, std::shared_ptr<const detail::Query> host);
+    FrameLocator(std::shared_ptr<protocol::PageSession> session, std::shared_ptr<const query::Query> host);
 
 private:
-    std::shared_ptr<detail::PageSession> session_;
-    std::shared_ptr<const detail::Query> host_;  // the hosting element, in its parent frame
+    std::shared_ptr<protocol::PageSession> session_;
+    std::shared_ptr<const query::Query> host_;  // the hosting element, in its parent frame
 };
 
 }  // namespace browser

@@ -4,7 +4,7 @@
 
 #include "browser/errors.h"
 
-namespace browser::detail {
+namespace browser::protocol {
 
 Deadline Deadline::in(int timeout_ms, std::string what) {
     // A time-out of 0 waits for ever, as in Playwright.
@@ -21,4 +21,4 @@ void Deadline::fail() const {
     throw TimeoutError("시간 초과(" + std::to_string(timeout_ms) + " ms): " + what);
 }
 
-}  // namespace browser::detail
+}  // namespace browser::protocol

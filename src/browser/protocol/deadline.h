@@ -3,7 +3,7 @@
 #include <chrono>
 #include <string>
 
-namespace browser::detail {
+namespace browser::protocol {
 
 using Clock = std::chrono::steady_clock;
 
@@ -24,4 +24,4 @@ struct Deadline {
 // it is hung, so this only bounds a hang.
 inline constexpr int command_timeout_ms = 30000;
 
-}  // namespace browser::detail
+}  // namespace browser::protocol
