@@ -17,8 +17,10 @@ std::chrono::milliseconds Deadline::remaining() const {
                     std::chrono::duration_cast<std::chrono::milliseconds>(at - Clock::now()));
 }
 
-void Deadline::fail() const {
-    throw TimeoutError("시간 초과(" + std::to_string(timeout_ms) + " ms): " + what);
+std::string Deadline::timeout_text(const std::string& why) const {
+    return "시간 초과(" + std::to_string(timeout_ms) + " ms): " + what + why;
 }
+
+void Deadline::fail(const std::string& why) const { throw TimeoutError(timeout_text(why)); }
 
 }  // namespace browser::protocol

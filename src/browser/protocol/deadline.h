@@ -17,7 +17,9 @@ struct Deadline {
     static Deadline in(int timeout_ms, std::string what);
     bool expired() const { return Clock::now() >= at; }
     std::chrono::milliseconds remaining() const;
-    [[noreturn]] void fail() const;
+    // The time-out's text; `why`, when the waiter knows it, ends it: " — 비활성".
+    std::string timeout_text(const std::string& why = {}) const;
+    [[noreturn]] void fail(const std::string& why = {}) const;
 };
 
 // Protocol commands that no caller gave a time-out: the browser answers them at once unless

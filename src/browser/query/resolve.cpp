@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "browser/protocol/world.h"
+#include "browser/query/wait_reason.h"
 
 namespace browser::query {
 
@@ -24,11 +25,13 @@ void forget_host(protocol::PageSession& page, const FrameTarget& target) {
     page.frames().forget_hosted_frame(target.host_key);
 }
 
-// One round of `op` in one frame: the completed result, or nothing when still pending.
+// One round of `op` in one frame: the completed result, or nothing when still pending (and then
+// why, into `reason` when given).
 protocol::Attempt<std::optional<InPageResult>> run_once(protocol::PageSession& page,
                                                         const FrameTarget& target, const Query& query,
                                                         const std::string& description, nlohmann::json& op,
-                                                        const protocol::Deadline& deadline) {
+                                                        const protocol::Deadline& deadline,
+                                                        WaitReason* reason = nullptr) {
     op["steps"] = query.steps_json();
     op["slice"] = std::clamp<long long>(deadline.remaining().count(), 0, slice_ms);
     if (target.hosts.is_null()) {
@@ -50,7 +53,10 @@ protocol::Attempt<std::optional<InPageResult>> run_once(protocol::PageSession& p
     if (state == "strict") strict_violation(description, status.value("count", 0));
     if (state == "error")
         throw Error(status.value("message", std::string("페이지 안의 오류")) + ": " + description);
-    if (state == "pending") return std::optional<InPageResult>();
+    if (state == "pending") {
+        if (reason) reason->note(status.value("reason", nlohmann::json()));
+        return std::optional<InPageResult>();
+    }
     return InPageResult{std::move(status), {}, target.frame_id};
 }
 
@@ -131,22 +137,30 @@ protocol::Attempt<FrameTarget> resolve_frame(protocol::PageSession& page, const 
 
 InPageResult run_query(protocol::PageSession& page, const Query& query, nlohmann::json op,
                        const protocol::Deadline& deadline) {
-    return retry_until(page, deadline, [&]() -> protocol::Attempt<InPageResult> {
-        // Each round waits in the page for a slice; a pending one goes round at once, in a frame
-        // found afresh.
-        for (;;) {
-            auto target = resolve_frame(page, query.frame_host.get(), deadline);
-            if (!target.done()) return target.retry();
-            auto round = run_once(page, *target, query, query.description(), op, deadline);
-            if (!round.done()) {
-                // The frame remembered may be the one that went away: find it in full next time.
-                if (!target->hosts.is_null()) forget_host(page, *target);
-                return round.retry();
+    WaitReason reason;
+    try {
+        return retry_until(page, deadline, [&]() -> protocol::Attempt<InPageResult> {
+            // Each round waits in the page for a slice; a pending one goes round at once, in a
+            // frame found afresh.
+            for (;;) {
+                auto target = resolve_frame(page, query.frame_host.get(), deadline);
+                if (!target.done()) return target.retry();
+                auto round = run_once(page, *target, query, query.description(), op, deadline, &reason);
+                if (!round.done()) {
+                    // The frame remembered may be the one that went away: find it in full next time.
+                    if (!target->hosts.is_null()) forget_host(page, *target);
+                    return round.retry();
+                }
+                if (*round) return std::move(**round);
+                if (deadline.expired()) deadline.fail(reason.text());
             }
-            if (*round) return std::move(**round);
-            if (deadline.expired()) deadline.fail();
-        }
-    });
+        });
+    } catch (const TimeoutError& e) {
+        // Whichever wait of this query ran out (a round's answer, the pause between rounds), the
+        // page's last word says why.
+        if (e.what() != deadline.timeout_text()) throw;
+        deadline.fail(reason.text());
+    }
 }
 
 }  // namespace browser::query

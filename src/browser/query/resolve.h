@@ -36,7 +36,8 @@ protocol::Attempt<FrameTarget> resolve_frame(protocol::PageSession& page, const 
 // Runs the in-page operation `op` on the query's matches until it reports completion, going
 // round while it reports "pending" (each round waits in the page for a slice of time) and
 // while the page is between documents. A query that matched several elements where one was
-// needed fails at once.
+// needed fails at once; a time-out's text ends with why the page was not done at its last look
+// (wait_reason.h).
 InPageResult run_query(protocol::PageSession& page, const Query& query, nlohmann::json op,
                        const protocol::Deadline& deadline);
 
