@@ -52,7 +52,8 @@ class Page;
 // exactly one and fails at once with "strict mode 위반: … 요소가 N개입니다(하나여야 합니다)".
 //
 // Time-outs: every waiting call ends with TimeoutError("시간 초과({N} ms): {description} {what
-// was awaited}"), e.g. "시간 초과(20000 ms): 링크 '장치 관리' 표시 대기" or "… 버튼 '로그인' 클릭"; a
+// was awaited}{why}"), e.g. "시간 초과(20000 ms): 링크 '장치 관리' 표시 대기" or "… 버튼 '로그인' 클릭
+// — 비활성", where why is what the page showed at the last look (TimeoutError says which); a
 // time-out of 0 waits without limit. The browser closing or the page crashing fails the call at
 // once with Error.
 class Locator {
