@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "automation/engine.h"
 #include "automation/printer_url.h"
-#include "automation/run_engine.h"
 #include "platform/certificate.h"
 #include "printer_sim/printer_sim.h"
 
@@ -39,7 +39,7 @@ double check_seconds(Way way) {
     // The run log goes to standard output, as always; the figures come after it.
     common::UILogger log;
     const auto started = Clock::now();
-    const automation::RunReport report = automation::run_registration(request, log);
+    const automation::RunReport report = automation::carry_out(request, log);
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
     if (report.printers.at(0).result != automation::PrinterResult::completed) {
         std::fprintf(stderr, "check failed: %s\n", report.printers[0].failure.c_str());

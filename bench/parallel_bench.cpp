@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "automation/run_engine.h"
+#include "automation/engine.h"
 #include "printer_sim/printer_sim.h"
 #include "support/processes.h"
 
@@ -66,7 +66,7 @@ Measured run(std::size_t printer_count, int entries, int latency_ms) {
     });
     common::UILogger log([](const std::string&) {});
     const auto start = Clock::now();
-    const automation::RunReport report = automation::run_registration(request, log);
+    const automation::RunReport report = automation::carry_out(request, log);
     measured.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     running = false;
     sampler.join();

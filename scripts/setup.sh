@@ -17,8 +17,8 @@ packages+=("$@")
 
 scripts/install_missing.sh "${packages[@]}"
 
+# The default preset (CMakePresets.json), also over a folder configured before it: the preset's
+# settings (warnings as errors among them) then replace what its cache held.
 build_dir=${BUILD_DIR:-build}
-if [ ! -f "$build_dir/build.ninja" ]; then
-  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-fi
+cmake --preset default -B "$build_dir" >/dev/null
 cmake --build "$build_dir" --parallel "$(nproc)"

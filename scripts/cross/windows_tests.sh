@@ -14,10 +14,7 @@ build_dir=${WINDOWS_BUILD_DIR:-build-windows}
 if [ -f "$build_dir/CMakeCache.txt" ] && ! grep -qF "$qt_prefix" "$build_dir/CMakeCache.txt"; then
   rm -rf "$build_dir"
 fi
-if [ ! -f "$build_dir/build.ninja" ]; then
-  "$qt_prefix/bin/qt-cmake" -S scripts/cross/windows -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/lib/wine/wine64 >/dev/null
-fi
+SCAN_ADDRESSBOOK_QT_MINGW=$qt_prefix cmake -S scripts/cross/windows --preset mingw -B "$build_dir" >/dev/null
 started=$SECONDS
 cmake --build "$build_dir" --parallel "$(nproc)"
 echo "windows: built in $((SECONDS - started)) s"

@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "automation/admin_session.h"
-#include "automation/run_engine.h"
+#include "automation/engine.h"
 #include "common/ui_logger.h"
 
 namespace automation {

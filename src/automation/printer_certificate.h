@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "automation/run_engine.h"
+#include "automation/engine.h"
 #include "browser/driver.h"
 #include "browser/errors.h"
 #include "common/ui_logger.h"

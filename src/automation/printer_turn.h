@@ -1,6 +1,6 @@
 #pragma once
 
-// One printer's turn within a run: run_registration (run_engine.cpp) gives each printer of the
+// One printer's turn within a run: carry_out (engine.cpp) gives each printer of the
 // request its turn, one after another. Internal to the engine; run_register (registration.h) is
 // the one-printer call for the callers outside it.
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "automation/browser_discovery.h"
-#include "automation/run_engine.h"
+#include "automation/engine.h"
 #include "common/ui_logger.h"
 
 namespace automation {

@@ -2,13 +2,13 @@
 
 #include <exception>
 
-#include "automation/run_engine.h"
+#include "automation/engine.h"
 
 namespace automation {
 
 void run_register(const std::string& ip, const std::string& admin_id, const std::string& admin_pw,
                   const common::UserList& users, bool headful, common::UILogger& log) {
-    const RunReport report = run_registration(
+    const RunReport report = carry_out(
         {.printers = {ip}, .admin_id = admin_id, .admin_pw = admin_pw, .users = users, .headful = headful},
         log);
     const PrinterOutcome& printer = report.printers.front();

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "automation/run_engine.h"
+#include "automation/engine.h"
 #include "common/ui_logger.h"
 
 namespace automation {

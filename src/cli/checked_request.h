@@ -4,7 +4,7 @@
 #include <string>
 #include <variant>
 
-#include "automation/run_engine.h"
+#include "automation/engine.h"
 #include "cli/arguments.h"
 
 namespace cli {

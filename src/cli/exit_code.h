@@ -1,6 +1,6 @@
 #pragma once
 
-#include "automation/run_engine.h"
+#include "automation/engine.h"
 
 namespace cli {
 

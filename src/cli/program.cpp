@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "automation/asked_run.h"
 #include "automation/diagnostic_file.h"
 #include "automation/run_narration.h"
 #include "automation/trust_file.h"
@@ -112,7 +113,8 @@ ExitCode write_results(const RunOptions& options, const automation::RunReport& r
     return written || code == interrupted ? code : other_failure;
 }
 
-int run(const RunOptions& options, platform::Utf8ConsoleOutput& console) {
+// The console program's run or check, as its options ask for it.
+int register_or_check(const RunOptions& options, platform::Utf8ConsoleOutput& console) {
     auto checked = check_request(options);
     if (auto* problem = std::get_if<std::string>(&checked)) {
         say(stderr, *problem);
@@ -156,20 +158,15 @@ int run(const RunOptions& options, platform::Utf8ConsoleOutput& console) {
     });
     request.stop_requested = [&interrupts] { return interrupts.stop_requested(); };
     trust_certificates(request.certificates, log);
-    automation::log_run_start(request, log);
-    automation::RunReport report;
-    try {
-        report = automation::run_registration(request, log);
-        common::wipe(request.admin_pw);
-    } catch (const std::exception& e) {
-        common::wipe(request.admin_pw);
+    const automation::AskedRun ran = automation::run_as_asked(request, log);
+    if (!ran.report) {
         // A request that cannot start: no browser on this PC.
-        log.log(automation::error_line(e.what()));
-        say(stderr, e.what());
+        say(stderr, ran.not_started);
         return other_failure;
     }
     // Ending at once: the interrupt's thread ends the program, nothing more is written.
     while (ending_at_once) std::this_thread::sleep_for(std::chrono::seconds(1));
+    const automation::RunReport& report = *ran.report;
     for (const automation::PrinterOutcome& printer : report.printers)
         say(stderr, automation::printer_summary(printer, report.check));
     return write_results(options, report, request.users, exit_code_of(report), writing);
@@ -193,7 +190,7 @@ int run_program(const std::vector<std::string>& args) {
             if (*mode == Mode::list_printers) return list_printers();
             return success;
         }
-        return run(std::get<RunOptions>(parsed), console);
+        return register_or_check(std::get<RunOptions>(parsed), console);
     } catch (const std::exception& e) {
         say(stderr, std::string("오류: ") + e.what());
         return other_failure;

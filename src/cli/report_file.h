@@ -5,7 +5,7 @@
 #include <variant>
 #include <vector>
 
-#include "automation/run_engine.h"
+#include "automation/engine.h"
 #include "common/user_entry.h"
 
 namespace cli {

@@ -457,8 +457,7 @@ constexpr std::string_view addresses_js_template = R"JS((() => {
         }
         return found;
     };
-    const maskRuns = (texts, keep) => {
-        const edits = find(texts.join('')).filter((f) => !keep.has(f.address));
+    const maskedOnce = (texts, edits) => {
         let offset = 0;
         return texts.map((text) => {
             const start = offset;
@@ -477,6 +476,13 @@ constexpr std::string_view addresses_js_template = R"JS((() => {
             }
             return out;
         });
+    };
+    const maskRuns = (texts, keep) => {
+        for (;;) {
+            const edits = find(texts.join('')).filter((f) => !keep.has(f.address));
+            if (!edits.length) return texts;
+            texts = maskedOnce(texts, edits);
+        }
     };
     const mask = (input, keep) => {
         const text = String(input);
@@ -535,16 +541,25 @@ std::string normalised_address(std::string_view typed) { return lowered(trim(typ
 std::string mask_email_addresses(std::string_view text, const std::vector<std::string>& keep) {
     std::vector<std::string> own;
     for (const std::string& address : keep) own.push_back(normalised_address(address));
-    std::string out;
-    std::size_t copied = 0;
-    for (const FoundAddress& found : find_email_addresses(text)) {
-        if (std::find(own.begin(), own.end(), found.address) != own.end()) continue;
-        out.append(text.substr(copied, found.first_end - copied));
-        out += "***";
-        copied = found.local_end;
+    // An address that one found hides (written right after it, "a@b.cokim@d.kr", or inside markup
+    // next to it) comes out once that one is masked, which it never is again: mask until a pass
+    // finds nothing more.
+    std::string masked(text);
+    for (bool changed = true; changed;) {
+        changed = false;
+        std::string out;
+        std::size_t copied = 0;
+        for (const FoundAddress& found : find_email_addresses(masked)) {
+            if (std::find(own.begin(), own.end(), found.address) != own.end()) continue;
+            out.append(masked, copied, found.first_end - copied);
+            out += "***";
+            copied = found.local_end;
+            changed = true;
+        }
+        out.append(masked, copied);
+        masked = std::move(out);
     }
-    out.append(text.substr(copied));
-    return out;
+    return masked;
 }
 
 const std::string& email_addresses_js() {

@@ -36,12 +36,13 @@ struct FoundAddress {
 // An address as FoundAddress::address compares it: trimmed, ASCII letters in lower case.
 std::string normalised_address(std::string_view typed);
 
-// Every address in `text`, in order, none overlapping another.
+// Every address in `text`, in order, none overlapping another: one that another hides (written
+// right after it, "a@b.cokim@d.kr", or in markup inside it) is not among them.
 std::vector<FoundAddress> find_email_addresses(std::string_view text);
 
 // `text` with every address but those in `keep` (each normalised_address) masked: the local part's first
 // character, "***", then the rest from the local part's end on as it was ("kim%40corp.kr" →
-// "k***%40corp.kr").
+// "k***%40corp.kr"). Those that others hid are masked too, as they come out.
 std::string mask_email_addresses(std::string_view text, const std::vector<std::string>& keep);
 
 // The same definition in JavaScript, for the page itself, with the same tables: an expression

@@ -44,7 +44,7 @@ std::string local_time_text(std::chrono::system_clock::time_point at, const char
 std::string iso_local_time(std::chrono::system_clock::time_point at) {
     const long offset = utc_offset_minutes(at);
     const long magnitude = offset < 0 ? -offset : offset;
-    char zone[16];
+    char zone[48];  // room for any two longs, though an offset is at most 18 hours
     std::snprintf(zone, sizeof zone, "%c%02ld:%02ld", offset < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
     return local_time_text(at, "%Y-%m-%dT%H:%M:%S") + zone;
 }

@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "automation/run_engine.h"
-#include "common/ui_logger.h"
+#include "automation/asked_run.h"
 
 namespace ui {
 
@@ -15,8 +14,9 @@ namespace ui {
 // them: file_dialogs.h).
 struct AppSeams {
     using Discover = std::function<std::vector<std::string>()>;
-    using Register =
-        std::function<automation::RunReport(const automation::RunRequest& request, common::UILogger& log)>;
+    // The engine behind automation's door (run_as_asked): a stand-in put here still has the door
+    // log its start lines and its "could not start" line in the window.
+    using Engine = automation::Engine;
     using Box = std::function<void(const std::string& title, const std::string& text)>;
     // Asks, offering `buttons` in order with `default_button` preselected, and gives the button
     // pressed; Escape or closing the box presses the last.
@@ -33,7 +33,7 @@ struct AppSeams {
         const std::vector<std::string>& offered, const std::vector<std::string>& ticked)>;
 
     Discover discover_printers;             // empty: the PC's printer ports
-    Register run_registration;              // empty: the registration run
+    Engine engine;                          // empty: automation::carry_out
     Box show_error;                         // empty: a modal error box on the window
     Box show_warning;                       // empty: a modal warning box on the window
     Box show_info;                          // empty: a modal information box on the window

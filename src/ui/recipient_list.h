@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "automation/run_engine.h"
+#include "automation/engine.h"
 #include "common/ui_logger.h"
 #include "common/user_entry.h"
 #include "ui/app_seams.h"

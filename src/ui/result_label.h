@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "automation/run_engine.h"
+#include "automation/engine.h"
 
 namespace ui {
 

@@ -171,17 +171,10 @@ void RunControl::close_when_done() {
 
 void RunControl::update_save_results() { save_results_button_->setEnabled(w_.list.any_result()); }
 
-automation::RunReport RunControl::run_engine(automation::RunRequest request) {
-    const AppSeams::Register engine =
-        w_.seams.run_registration ? w_.seams.run_registration : automation::run_registration;
+automation::AskedRun RunControl::hand_to_automation(automation::RunRequest& request) {
     request.events = on_thread_of(this, std::move(request.events));
     request.stop_requested = [this] { return stop_requested_.load(); };
     trust_certificates(request.certificates);
-    // The run's own copy of the password goes with it, however it ends.
-    struct Wipe {
-        std::string& secret;
-        ~Wipe() { common::wipe(secret); }
-    } wipe{request.admin_pw};
     running_ = true;
     stop_requested_ = false;
     close_after_run_ = false;
@@ -191,16 +184,23 @@ automation::RunReport RunControl::run_engine(automation::RunRequest request) {
     } not_running{running_};
     const RunGuard guard(disabled_during_run(), stop_button_);
     if (w_.keep_choices) w_.keep_choices();
-    automation::log_run_start(request, w_.log);
+    return automation::run_as_asked(request, w_.log,
+                                    [this](const automation::RunRequest& asked, common::UILogger& log) {
+                                        return engine_off_window_thread(asked, log);
+                                    });
+}
 
-    // The engine works on a thread of its own; meanwhile this one serves the window's events, the
-    // run's among them, until the engine is done.
+automation::RunReport RunControl::engine_off_window_thread(const automation::RunRequest& request,
+                                                           common::UILogger& log) {
+    const automation::Engine engine = w_.seams.engine ? w_.seams.engine : automation::carry_out;
+    // Meanwhile this thread serves the window's events, the run's among them, until the engine is
+    // done.
     automation::RunReport report;
     std::exception_ptr failure;
     QEventLoop until_done;
     std::thread worker([&] {
         try {
-            report = engine(request, w_.log);
+            report = engine(request, log);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -228,7 +228,7 @@ void RunControl::trust_certificates(automation::CertificateTrust& trust) {
     };
 }
 
-RunOutcome RunControl::run(const RunInput& in) {
+RunOutcome RunControl::register_rows(const RunInput& in) {
     w_.list.mark_before_run(in);
     progress_bar_->setRange(0, static_cast<int>(in.request.entries_to_send()));
     progress_bar_->setValue(0);
@@ -242,14 +242,10 @@ RunOutcome RunControl::run(const RunInput& in) {
         if (entry.result == automation::EntryResult::registered)
             progress_bar_->setValue(static_cast<int>(++registered));
     };
-    automation::RunReport report;
-    try {
-        report = run_engine(std::move(request));
-    } catch (const std::exception& e) {
-        // A request that could not start: no browser on this PC.
-        w_.log.log(automation::error_line(e.what()));
-        return {BoxKind::error, "오류", e.what()};
-    }
+    const automation::AskedRun ran = hand_to_automation(request);
+    // A request that could not start: no browser on this PC.
+    if (!ran.report) return {BoxKind::error, "오류", ran.not_started};
+    const automation::RunReport& report = *ran.report;
     w_.list.mark_after_run(in, report);
     update_save_results();
     keep_diagnostics(report);
@@ -283,7 +279,7 @@ void RunControl::on_run() {
         !accept_entry_warnings(in, w_.boxes))
         return;
 
-    const RunOutcome outcome = run(in);
+    const RunOutcome outcome = register_rows(in);
     common::wipe(in.request.admin_pw);
     show(outcome);
 }
@@ -300,20 +296,22 @@ void RunControl::on_check() {
         w_.boxes.error("오류", *problem);
         return;
     }
-    automation::RunReport report;
-    try {
+    automation::AskedRun ran;
+    {
         const CheckProgress checking(*progress_bar_);
-        report = run_engine(std::move(request));
-    } catch (const std::exception& e) {
-        w_.log.log(automation::error_line(e.what()));
-        show({BoxKind::error, "오류", e.what()});
+        ran = hand_to_automation(request);
+    }
+    if (!ran.report) {
+        show({BoxKind::error, "오류", ran.not_started});
         return;
     }
+    const automation::RunReport& report = *ran.report;
     keep_diagnostics(report);
     std::string lines;
     bool all_passed = true;
     for (const automation::PrinterOutcome& printer : report.printers) {
-        lines += (lines.empty() ? "" : "\n") + check_line(printer);
+        if (!lines.empty()) lines += '\n';
+        lines += check_line(printer);
         all_passed = all_passed && printer.result == automation::PrinterResult::completed;
     }
     show({all_passed ? BoxKind::info : BoxKind::warning, "연결 확인", lines});

@@ -6,8 +6,9 @@
 #include <mutex>
 #include <vector>
 
+#include "automation/asked_run.h"
 #include "automation/diagnostic.h"
-#include "automation/run_engine.h"
+#include "automation/engine.h"
 #include "common/ui_logger.h"
 #include "ui/app_seams.h"
 
@@ -26,10 +27,10 @@ struct RunOutcome;
 
 // The run's control: the bottom bar ("브라우저 표시(Headful)", "실패해도 계속", the progress,
 // "중지", "연결 확인", "실행(등록 시작)") and the two buttons on what a run leaves ("결과 저장",
-// "진단 정보 저장…"). It checks what the window holds, asks its questions, runs the engine on a
-// thread of its own while the window goes on taking its events (painting, the accessibility bus,
-// the stop), follows the run on the rows and the progress on the window's thread, and ends with
-// the run's box.
+// "진단 정보 저장…"). It checks what the window holds, asks its questions, goes into the run by
+// automation's door with the engine on a thread of its own while the window goes on taking its
+// events (painting, the accessibility bus, the stop), follows the run on the rows and the progress
+// on the window's thread, and ends with the run's box.
 class RunControl : public QWidget {
 public:
     // What it reads and shows a run on, all owned by the window.
@@ -80,8 +81,17 @@ public:
     std::vector<QWidget*> tab_stops() const;
 
 private:
-    RunOutcome run(const RunInput& in);
-    automation::RunReport run_engine(automation::RunRequest request);
+    // "실행(등록 시작)" once asked: the rows marked before the run, followed during it and marked
+    // after it, then what its box says.
+    RunOutcome register_rows(const RunInput& in);
+    // A run or a check through automation's door (run_as_asked), with what the window adds to it:
+    // the engine's events and certificate questions carried to this thread, the stop, no input
+    // but the stop meanwhile, the choices kept.
+    automation::AskedRun hand_to_automation(automation::RunRequest& request);
+    // The engine, or the seam in its place, on a thread of its own while this one serves the
+    // window's events; a failure of it passes on here.
+    automation::RunReport engine_off_window_thread(const automation::RunRequest& request,
+                                                   common::UILogger& log);
     // The confirmed certificates, and the boxes that ask about others.
     void trust_certificates(automation::CertificateTrust& trust);
     void keep_diagnostics(const automation::RunReport& report);

@@ -41,7 +41,7 @@ RunOutcome one_printer(const RunInput& in, const PrinterOutcome& printer, common
             std::to_string(failed) + "명 (로그아웃 포함)");
     std::string gave_up;
     if (!printer.gave_up.empty())
-        gave_up = "\n" + automation::give_up_reason_text(printer) + " 남은 " +
+        gave_up = '\n' + automation::give_up_reason_text(printer) + " 남은 " +
                   std::to_string(printer.count(EntryResult::not_attempted)) +
                   "명은 시도하지 않았습니다: " + printer.gave_up;
     return {BoxKind::warning, "일부 실패",

@@ -54,7 +54,7 @@ std::string entry_warnings_text(const std::vector<EntryWarning>& warnings,
     for (std::size_t w = 0; w < warnings.size() && w < rows_listed; ++w) {
         const std::size_t index = warnings[w].index;
         const std::size_t row = index < row_numbers.size() ? row_numbers[index] : index + 1;
-        text += "\n" + std::to_string(row) + "행: " + warnings[w].reason;
+        text += '\n' + std::to_string(row) + "행: " + warnings[w].reason;
     }
     if (warnings.size() > rows_listed) text += "\n외 " + std::to_string(warnings.size() - rows_listed) + "행";
     return text;

@@ -1,5 +1,6 @@
 #include "user_list/formula_guard.h"
 
+#include <algorithm>
 #include <array>
 
 namespace user_list {

@@ -109,7 +109,10 @@ std::string receipt_csv(const std::vector<ReceiptLine>& lines) {
         const std::string fields[] = {
             std::to_string(line.row),         line.name,    line.email, line.printer,
             receipt_result_text(line.result), line.message, line.time};
-        for (std::size_t i = 0; i < std::size(fields); ++i) out += (i ? "," : "") + field(fields[i]);
+        for (std::size_t i = 0; i < std::size(fields); ++i) {
+            if (i) out += ',';
+            out += field(fields[i]);
+        }
         out += line_end;
     }
     return out;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "automation/run_engine.h"
+#include "automation/engine.h"
 #include "common/user_entry.h"
 
 namespace user_list {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "automation/run_engine.h"
+#include "automation/engine.h"
 #include "browser/launch_failure.h"
 #include "common/text.h"
 #include "run_fixture.h"
@@ -47,13 +47,12 @@ struct Blocked {
 // passed on, as run_register passes it on.
 void run_one_entry(const std::vector<SystemBrowser>& candidates, const std::string& ip,
                    common::UILogger& log) {
-    const automation::RunReport report =
-        automation::run_registration({.printers = {ip},
-                                      .admin_id = "admin",
-                                      .users = automation_test::numbered_users(1),
-                                      .headful = false,
-                                      .browsers = candidates},
-                                     log);
+    const automation::RunReport report = automation::carry_out({.printers = {ip},
+                                                                .admin_id = "admin",
+                                                                .users = automation_test::numbered_users(1),
+                                                                .headful = false,
+                                                                .browsers = candidates},
+                                                               log);
     if (report.printers.front().error) std::rethrow_exception(report.printers.front().error);
 }
 

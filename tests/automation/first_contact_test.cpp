@@ -8,7 +8,7 @@
 
 #include "automation/diagnostic_capture.h"
 #include "automation/diagnostic_file.h"
-#include "automation/run_engine.h"
+#include "automation/engine.h"
 #include "automation/run_narration.h"
 #include "browser/errors.h"
 #include "printer_sim/models.h"
@@ -46,7 +46,7 @@ TEST(Check, LogsInOpensTheBookAndLogsOutStoringNothing) {
     CapturedLog log;
     automation::RunRequest request = request_at(printer.address());
     request.check = true;
-    const automation::RunReport report = automation::run_registration(request, log.logger());
+    const automation::RunReport report = automation::carry_out(request, log.logger());
 
     ASSERT_EQ(report.printers.size(), 1u);
     const automation::PrinterOutcome& outcome = report.printers[0];
@@ -88,8 +88,7 @@ TEST_P(CheckFailure, IsNamedAsTheRunNamesItAndLeavesADiagnostic) {
     automation::RunRequest request = request_at(address);
     request.admin_pw = c.password;
     request.check = true;
-    const automation::PrinterOutcome outcome =
-        automation::run_registration(request, log.logger()).printers[0];
+    const automation::PrinterOutcome outcome = automation::carry_out(request, log.logger()).printers[0];
 
     EXPECT_EQ(outcome.result, PrinterResult::failed);
     std::string expected = c.failure_starts;
@@ -142,8 +141,7 @@ TEST(Diagnostic, HoldsNoCredentialInAnyFormNorAnyFieldsValue) {
     CapturedLog log;
     automation::RunRequest request = request_at(printer.address(), {{"홍길동", "hong@example.com"}});
     request.admin_pw = "Wr0ng-Pw!틀린번호";
-    const automation::PrinterOutcome outcome =
-        automation::run_registration(request, log.logger()).printers[0];
+    const automation::PrinterOutcome outcome = automation::carry_out(request, log.logger()).printers[0];
     ASSERT_TRUE(outcome.diagnostic) << log.joined();
 
     const std::string all = everything_in(*outcome.diagnostic);
@@ -166,7 +164,7 @@ TEST(Diagnostic, ShowsTheFramesOfTheFailedPageAndTheLogUpToIt) {
     })));
     CapturedLog log;
     const automation::PrinterOutcome outcome =
-        automation::run_registration(
+        automation::carry_out(
             request_at(printer.address(), {{"홍길동", "hong@example.com"}, {"김철수", "kim@example.com"}}),
             log.logger())
             .printers[0];
@@ -272,8 +270,7 @@ TEST_P(GiveUp, AfterTheSameCauseThreeTimesInARow) {
     automation::RunRequest request = request_at(printer.address(), users);
     request.keep_going = true;
     CapturedLog log;
-    const automation::PrinterOutcome outcome =
-        automation::run_registration(request, log.logger()).printers[0];
+    const automation::PrinterOutcome outcome = automation::carry_out(request, log.logger()).printers[0];
 
     EXPECT_EQ(outcome.result, PrinterResult::completed) << outcome.failure;
     EXPECT_EQ(results_of(outcome), c.results);

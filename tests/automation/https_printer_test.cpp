@@ -10,8 +10,8 @@
 #include <fstream>
 #include <optional>
 
+#include "automation/engine.h"
 #include "automation/printer_url.h"
-#include "automation/run_engine.h"
 #include "automation/trust_file.h"
 #include "platform/certificate.h"
 #include "platform/temp_dir.h"
@@ -133,7 +133,7 @@ TEST_P(TrustTest, DecidesWhoThePrinterIsBeforeTypingAnything) {
     };
 
     CapturedLog log;
-    const automation::RunReport report = automation::run_registration(request, log.logger());
+    const automation::RunReport report = automation::carry_out(request, log.logger());
     const automation::PrinterOutcome& outcome = report.printers.at(0);
 
     EXPECT_EQ(outcome.result == PrinterResult::completed, c.passes) << outcome.failure << "\n"
@@ -228,7 +228,7 @@ TEST_F(TrustTest, ACertificateTheSystemTrustsIsUsedWithoutAQuestion) {
     int questions = 0;
     request.certificates.ask = [&](const automation::CertificateQuestion&) { return ++questions, false; };
     CapturedLog log;
-    const automation::RunReport report = automation::run_registration(request, log.logger());
+    const automation::RunReport report = automation::carry_out(request, log.logger());
 
     EXPECT_EQ(report.printers.at(0).result, PrinterResult::completed) << log.joined();
     EXPECT_EQ(questions, 0);
@@ -246,7 +246,7 @@ TEST_F(TrustTest, CheckEndsWithTheFingerprint) {
         .printers = {address}, .admin_id = secret_id, .admin_pw = secret_pw, .headful = false, .check = true};
     request.certificates.this_run = {fingerprint};
     CapturedLog log;
-    const automation::RunReport report = automation::run_registration(request, log.logger());
+    const automation::RunReport report = automation::carry_out(request, log.logger());
     ASSERT_EQ(report.printers.at(0).result, PrinterResult::completed) << log.joined();
     const std::string& last = log.messages().back();
     EXPECT_TRUE(last.starts_with("✅ " + address + ": 로그인과 주소록 확인 완료 (")) << last;

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "automation/run_engine.h"
+#include "automation/engine.h"
 #include "browser/profiles.h"
 #include "common/text.h"
 #include "printer_sim/models.h"
@@ -142,7 +142,7 @@ TEST_P(UnremovableProfile, IsLoggedOnceHoweverTheRunEnds) {
     };
 
     const automation::PrinterOutcome outcome_of_run =
-        automation::run_registration(request, log.logger()).printers.at(0);
+        automation::carry_out(request, log.logger()).printers.at(0);
     const std::string outcome = outcome_of_run.result == automation::PrinterResult::completed ? "completed"
                                 : outcome_of_run.result == automation::PrinterResult::stopped
                                     ? "stopped"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "automation/run_engine.h"
+#include "automation/engine.h"
 #include "run_fixture.h"
 #include "support/log_message.h"
 #include "support/named_case.h"
@@ -62,7 +62,7 @@ TEST_P(AtOnce, EveryEntryOnceOnEachAndEveryLineSaysWhose) {
     const std::vector<std::string> addresses = printers.addresses();
     CapturedLog log;
     const automation::RunReport report =
-        automation::run_registration(request_for(addresses, 3, GetParam().parallel), log.logger());
+        automation::carry_out(request_for(addresses, 3, GetParam().parallel), log.logger());
 
     ASSERT_EQ(report.printers.size(), 3u);
     for (std::size_t p = 0; p < 3; ++p) {
@@ -102,7 +102,7 @@ TEST(OneAtATime, WritesItsLinesAsAlways) {
     const Printers printers(0, 2);
     CapturedLog log;
     const automation::RunReport report =
-        automation::run_registration(request_for(printers.addresses(), 1, 1), log.logger());
+        automation::carry_out(request_for(printers.addresses(), 1, 1), log.logger());
     EXPECT_TRUE(report.registered_everywhere());
     for (const std::string& message : log.messages()) EXPECT_EQ(whose(message), "") << message;
     EXPECT_TRUE(log.has("===== 프린터 1/2: " + printers.addresses()[0] + " =====")) << log.joined();
@@ -120,7 +120,7 @@ TEST(AtOnceStopped, EveryPrinterEndsItsEntryAndLogsOut) {
     };
     request.stop_requested = [&] { return stop.load(); };
     CapturedLog log;
-    const automation::RunReport report = automation::run_registration(request, log.logger());
+    const automation::RunReport report = automation::carry_out(request, log.logger());
 
     for (std::size_t p = 0; p < 3; ++p) {
         const automation::PrinterOutcome& printer = report.printers[p];
@@ -141,8 +141,7 @@ TEST(AtOnceOneFailing, TheOthersFinishAndItsLineSaysWhose) {
     std::vector<std::string> addresses = printers.addresses();
     addresses[1] = printer_sim::switched_off_address();
     CapturedLog log;
-    const automation::RunReport report =
-        automation::run_registration(request_for(addresses, 2, 3), log.logger());
+    const automation::RunReport report = automation::carry_out(request_for(addresses, 2, 3), log.logger());
 
     EXPECT_EQ(report.printers[0].result, PrinterResult::completed);
     EXPECT_EQ(report.printers[1].result, PrinterResult::failed);

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "automation/engine.h"
 #include "automation/registration.h"
-#include "automation/run_engine.h"
 #include "run_fixture.h"
 #include "support/environment.h"
 #include "support/named_case.h"
@@ -143,12 +143,12 @@ TEST(FailingRuns, NoBrowserFoundFailsBeforeTheDriverStarts) {
     const std::vector<automation::SystemBrowser> none_installed = {
         {"edge", std::filesystem::temp_directory_path() / "no-such-folder" / "msedge.exe"}};
     try {
-        automation::run_registration({.printers = {printer.address()},
-                                      .admin_id = "admin",
-                                      .users = numbered_users(1),
-                                      .headful = false,
-                                      .browsers = none_installed},
-                                     log.logger());
+        automation::carry_out({.printers = {printer.address()},
+                               .admin_id = "admin",
+                               .users = numbered_users(1),
+                               .headful = false,
+                               .browsers = none_installed},
+                              log.logger());
         FAIL() << "a missing browser must fail";
     } catch (const std::exception& e) {
         EXPECT_STREQ(e.what(), automation::no_browser_text);

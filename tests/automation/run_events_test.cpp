@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "automation/run_engine.h"
+#include "automation/engine.h"
 #include "run_fixture.h"
 #include "support/processes.h"
 
@@ -48,7 +48,7 @@ protected:
             ++stop_questions;
             return stop_after && stored() >= *stop_after;
         };
-        return automation::run_registration(request, log.logger());
+        return automation::carry_out(request, log.logger());
     }
 
     std::size_t stored() const { return printer.state().entries.size(); }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "automation/run_engine.h"
+#include "automation/engine.h"
 #include "automation/run_narration.h"
 #include "automation/timeouts.h"
 #include "printer_sim/models.h"
@@ -32,13 +32,13 @@ std::vector<EntryResult> results_of(const automation::PrinterOutcome& printer) {
 }
 
 automation::RunReport run_keep_going(const std::vector<std::string>& printers, int users, CapturedLog& log) {
-    return automation::run_registration({.printers = printers,
-                                         .admin_id = "admin",
-                                         .users = numbered_users(users),
-                                         .headful = false,
-                                         .keep_going = true,
-                                         .parallel = 1},
-                                        log.logger());
+    return automation::carry_out({.printers = printers,
+                                  .admin_id = "admin",
+                                  .users = numbered_users(users),
+                                  .headful = false,
+                                  .keep_going = true,
+                                  .parallel = 1},
+                                 log.logger());
 }
 
 bool any_message_holds(const CapturedLog& log, const std::string& text) {

@@ -133,7 +133,7 @@ std::string text_of(std::string_view html) {
         pos = end + 1;
     }
     size_t amp;
-    while ((amp = text.find("&nbsp;")) != std::string::npos) text.replace(amp, 6, " ");
+    while ((amp = text.find("&nbsp;")) != std::string::npos) text.replace(amp, 6, 1, ' ');
     return collapse(text);
 }
 

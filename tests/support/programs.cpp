@@ -22,7 +22,10 @@ std::string fake_browser_complaint(int n) {
 
 std::string fake_browser_complaint(int first, int last) {
     std::string text;
-    for (int i = first; i <= last; ++i) text += (i == first ? "" : "\n") + fake_browser_complaint(i);
+    for (int i = first; i <= last; ++i) {
+        if (i != first) text += '\n';
+        text += fake_browser_complaint(i);
+    }
     return text;
 }
 

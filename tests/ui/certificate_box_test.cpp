@@ -36,7 +36,7 @@ protected:
         printer.emplace(model);
         certificate = *platform::read_certificate(printer->certificate_der());
         printers = {printer->address()};
-        seams.run_registration = nullptr;  // the real registration
+        seams.engine = nullptr;  // the real registration
         open_window(std::move(seams));
         click(app->headful_var());
         fill_rows({{"홍길동", "hong@example.com"}});

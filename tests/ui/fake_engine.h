@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <functional>
 
-#include "automation/run_engine.h"
+#include "automation/engine.h"
 #include "common/ui_logger.h"
 
 namespace ui_test {
@@ -27,7 +27,7 @@ struct FakePrinters {
     std::function<void(std::size_t printer, std::size_t entry)> after_entry{};
 };
 
-// A stand-in for automation::run_registration that keeps its promises to the window: the
+// A stand-in for automation::carry_out that keeps its promises to the window: the
 // printers in turn, the skipped entries left out, a stop asked before each entry (and before
 // each printer after the first) that ends the run as the engine's does, with its log line;
 // each entry started, then finished registered or failed; past a failed entry only with

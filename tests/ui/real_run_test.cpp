@@ -26,7 +26,7 @@ protected:
         printer.emplace(model);
         printers = {printer->address()};
         ui::AppSeams seams = recording_seams();
-        seams.run_registration = nullptr;  // the real registration
+        seams.engine = nullptr;  // the real registration
         open_window(std::move(seams));
         click(app->headful_var());
         ASSERT_FALSE(app->headful_var()->isChecked());

@@ -186,6 +186,58 @@ TEST_F(WindowTest, EmptyPasswordIsAccepted) {
     EXPECT_EQ(boxes.size(), 1u);
 }
 
+// ---- a run that cannot start ------------------------------------------------------------------
+
+// The engine refuses a request it cannot start (no browser on this PC): the window says so once,
+// after the start lines, in its box, and is as ready for the next run as before.
+struct NotStartedCase : test_support::NamedCase {
+    const char* button;
+    std::vector<std::string> start_lines;
+};
+
+class NotStartedTest : public WindowTest, public testing::WithParamInterface<NotStartedCase> {};
+
+TEST_P(NotStartedTest, SaysWhyOnceAndIsReadyAgain) {
+    const NotStartedCase& c = GetParam();
+    run_behaviour = [](const RunContext&) -> automation::RunReport {
+        throw std::runtime_error(automation::no_browser_text);
+    };
+    fill_rows({{"Kim", "kim@example.com"}});
+    type_into(app->admin_pw_var(), "pw");
+    const std::size_t lines_before = log_messages().size();
+
+    click(c.button);
+
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].admin_pw, "pw");
+    std::vector<std::string> expected = c.start_lines;
+    expected.insert(expected.end(), {"❌ 오류: 이 PC에서 Edge 또는 Chrome을 찾지 못했습니다.",
+                                     "Edge/Chrome 설치 후 다시 실행하세요."});
+    const std::vector<std::string> messages = log_messages();
+    EXPECT_EQ(std::vector<std::string>(messages.begin() + static_cast<std::ptrdiff_t>(lines_before),
+                                       messages.end()),
+              expected);
+    EXPECT_EQ(boxes, (std::vector<Box>{{"error", "오류", automation::no_browser_text}}));
+    EXPECT_TRUE(button(names::run_button)->isEnabled());
+    EXPECT_TRUE(button(names::check_button)->isEnabled());
+    EXPECT_FALSE(button(names::stop_button)->isEnabled());
+    EXPECT_TRUE(app->rows()[0].name_var->isEnabled());
+    EXPECT_EQ(app->admin_pw_var()->text(), q("pw"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, NotStartedTest,
+    testing::Values(NotStartedCase{"run",
+                                   names::run_button,
+                                   {"========== 실행 시작 ==========",
+                                    std::string("대상 프린터: ") + ui::fallback_printer_ip,
+                                    "등록 인원: 1명"}},
+                    NotStartedCase{"check",
+                                   names::check_button,
+                                   {"========== 연결 확인 시작 ==========",
+                                    std::string("대상 프린터: ") + ui::fallback_printer_ip}}),
+    test_support::case_name);
+
 // ---- no input during a run --------------------------------------------------------------------
 
 TEST_F(WindowTest, ClicksDuringARunDoNothingThenOrLater) {

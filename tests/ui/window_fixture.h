@@ -115,7 +115,7 @@ protected:
     ui::AppSeams recording_seams() {
         ui::AppSeams seams;
         seams.discover_printers = [this] { return printers; };
-        seams.run_registration = [this](const automation::RunRequest& request, common::UILogger& log) {
+        seams.engine = [this](const automation::RunRequest& request, common::UILogger& log) {
             requests.push_back(request);
             return run_behaviour({request, log});
         };

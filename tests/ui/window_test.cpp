@@ -30,12 +30,15 @@ std::vector<std::string> row_numbers(const ui::App& app) {
 
 TEST_F(WindowTest, StartsWithTheFallbackPrinterChosenAndLogged) {
     EXPECT_EQ(app->windowTitle(), q("Ricoh 이메일 스캔 주소록 등록기 (다중)"));
-#ifdef _WIN32
     // Under Wine the offscreen platform finds none of the system's fonts and lays the window out in
     // a far wider fallback; there the real window's size is checked on the windows platform.
-    if (!test_support::running_under_wine())
+    bool system_fonts = true;
+#ifdef _WIN32
+    system_fonts = !test_support::running_under_wine();
 #endif
+    if (system_fonts) {
         EXPECT_EQ(app->size(), QSize(960, 700));
+    }
     ASSERT_EQ(app->ip_var()->count(), 1);
     EXPECT_EQ(app->ip_var()->itemText(0).toStdString(), ui::fallback_printer_ip);
     EXPECT_EQ(app->chosen_printers(), QStringList{ui::fallback_printer_ip});

@@ -89,6 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
             {{"=cmd|' /C calc'!A0", "-kim@example.com"},
              {"@SUM(1)", "+lee@example.com"},
              {"'Kim's", "kim2@example.com"}}},
+        // A field typed with an apostrophe before the formula's start got one guard more.
+        ParseCase{"one_guard_dropped_of_several_apostrophes",
+                  "''=SUM(1),'''@lee@example.com",
+                  {{"'=SUM(1)", "''@lee@example.com"}}},
         ParseCase{"korean_header", "이름\t이메일\nKim\tkim@example.com\nLee\tlee@example.com", kim_and_lee},
         ParseCase{"english_header_any_case", "Name,E-Mail\nKim,kim@example.com\nLee,lee@example.com",
                   kim_and_lee},

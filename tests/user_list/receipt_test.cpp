@@ -71,6 +71,8 @@ TEST(Receipt, ReadsBackThroughTheCsvReader) {
         // An apostrophe of the name's own before a formula's start, and a backslash: kept.
         {7, "'-홍길동", "''=choi@example.com", "10.0.0.1", ReceiptResult::registered, "", ""},
         {8, "'김'", "C:\\kim@example.com", "10.0.0.1", ReceiptResult::registered, "", ""},
+        {9, "'=SUM(1+1)", "''@choi@example.com", "10.0.0.1", ReceiptResult::registered, "", ""},
+        {10, "'Kim's", "'jung@example.com", "10.0.0.1", ReceiptResult::registered, "", ""},
     };
 
     ASSERT_EQ(user_list::write_receipt(path, lines), std::nullopt);
@@ -88,7 +90,9 @@ TEST(Receipt, ReadsBackThroughTheCsvReader) {
                                 {"@SUM(1+1)", "+lee@example.com"},
                                 {"\uFF1D1+1", "park@example.com"},
                                 {"'-홍길동", "''=choi@example.com"},
-                                {"'김'", "C:\\kim@example.com"}}));
+                                {"'김'", "C:\\kim@example.com"},
+                                {"'=SUM(1+1)", "''@choi@example.com"},
+                                {"'Kim's", "'jung@example.com"}}));
 }
 
 // What a spreadsheet would run, and what a terminal would obey, is written as text.

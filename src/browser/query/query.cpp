@@ -80,7 +80,7 @@ std::string step_description(const Step& step) {
         case Step::Kind::xpath:
             return "요소 " + in_quotes("xpath=" + step.text);
         case Step::Kind::role:
-            return role_name(step.text) + (step.extra.empty() ? "" : " " + in_quotes(step.extra));
+            return role_name(step.text) + (step.extra.empty() ? "" : ' ' + in_quotes(step.extra));
         case Step::Kind::text:
             return "텍스트 " + in_quotes(step.text);
         case Step::Kind::text_regex:
@@ -88,7 +88,7 @@ std::string step_description(const Step& step) {
         case Step::Kind::title:
             return "title " + in_quotes(step.text);
         case Step::Kind::has_text:
-            return "(" + in_quotes(step.text) + " 포함)";
+            return '(' + in_quotes(step.text) + " 포함)";
         case Step::Kind::nth:
             return step.first ? "중 첫 번째" : "중 " + std::to_string(step.index + 1) + "번째";
         case Step::Kind::either:

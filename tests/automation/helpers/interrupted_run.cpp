@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "automation/run_engine.h"
+#include "automation/engine.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
@@ -23,6 +23,6 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
     };
-    automation::run_registration(request, log);
+    automation::carry_out(request, log);
     return 1;
 }

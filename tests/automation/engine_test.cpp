@@ -1,6 +1,6 @@
 // The engine over one list: past a failed entry, over several printers one after another, with
 // a stop, events per printer and entry, and a report of every entry on every printer.
-#include "automation/run_engine.h"
+#include "automation/engine.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +87,7 @@ TEST_P(KeepGoing, LogsInAgainAndGoesOnWithTheNextEntry) {
     automation::RunRequest request = request_for({printer.address()}, c.users);
     request.keep_going = c.keep_going;
 
-    const automation::RunReport report = automation::run_registration(request, log.logger());
+    const automation::RunReport report = automation::carry_out(request, log.logger());
 
     ASSERT_EQ(report.printers.size(), 1u);
     const automation::PrinterOutcome& outcome = report.printers[0];
@@ -167,7 +167,7 @@ TEST(KeepGoingEnds, WithABrowserThatHasGone) {
         if (entry == 2) test_support::kill_children_and_wait();
     };
 
-    const automation::RunReport report = automation::run_registration(request, log.logger());
+    const automation::RunReport report = automation::carry_out(request, log.logger());
 
     const automation::PrinterOutcome& outcome = report.printers.at(0);
     EXPECT_EQ(outcome.result, PrinterResult::failed);
@@ -188,7 +188,7 @@ TEST(KeepGoingEnds, WhenThePrinterHasGoneOffTheNetwork) {
         if (entry == 2) printer.reset();
     };
 
-    const automation::RunReport report = automation::run_registration(request, log.logger());
+    const automation::RunReport report = automation::carry_out(request, log.logger());
 
     const automation::PrinterOutcome& outcome = report.printers.at(0);
     EXPECT_EQ(outcome.result, PrinterResult::failed);
@@ -241,7 +241,7 @@ TEST(SeveralPrinters, EachGetsTheWholeListInTurn) {
     automation::RunRequest request = request_for({first.address(), second.address()}, 2);
     request.events = recording(seen);
 
-    const automation::RunReport report = automation::run_registration(request, log.logger());
+    const automation::RunReport report = automation::carry_out(request, log.logger());
 
     ASSERT_EQ(report.printers.size(), 2u);
     for (std::size_t p = 0; p < 2; ++p) {
@@ -283,7 +283,7 @@ TEST(SeveralPrinters, OneThatIsDownFailsAndTheNextStillGetsTheList) {
     CapturedLog log;
 
     const automation::RunReport report =
-        automation::run_registration(request_for({down, up.address()}, 2), log.logger());
+        automation::carry_out(request_for({down, up.address()}, 2), log.logger());
 
     const automation::PrinterOutcome& failed = report.printers.at(0);
     EXPECT_EQ(failed.result, PrinterResult::failed);
@@ -301,7 +301,7 @@ TEST(SeveralPrinters, AStopDuringTheSecondLeavesTheRestForARunThatSkipsWhatIsSto
     automation::RunRequest request = request_for({first.address(), second.address()}, 4);
     request.stop_requested = [&] { return second.state().entries.size() >= 2; };
 
-    const automation::RunReport stopped = automation::run_registration(request, log.logger());
+    const automation::RunReport stopped = automation::carry_out(request, log.logger());
 
     EXPECT_EQ(stopped.printers.at(0).result, PrinterResult::completed);
     EXPECT_EQ(stopped.printers.at(1).result, PrinterResult::stopped);
@@ -318,7 +318,7 @@ TEST(SeveralPrinters, AStopDuringTheSecondLeavesTheRestForARunThatSkipsWhatIsSto
         request.skip.push_back(skip);
     }
     CapturedLog again;
-    const automation::RunReport rerun = automation::run_registration(request, again.logger());
+    const automation::RunReport rerun = automation::carry_out(request, again.logger());
 
     EXPECT_EQ(results_of(rerun.printers.at(0)), (std::vector<EntryResult>{S, S, S, S}));
     EXPECT_EQ(results_of(rerun.printers.at(1)), (std::vector<EntryResult>{S, S, R, R}));
@@ -340,7 +340,7 @@ TEST(SeveralPrinters, AStopDuringTheFirstsLastEntryStartsNoOther) {
     request.events.entry_started = [&](std::size_t, std::size_t) { asked = true; };
     request.stop_requested = [&] { return asked; };
 
-    const automation::RunReport report = automation::run_registration(request, log.logger());
+    const automation::RunReport report = automation::carry_out(request, log.logger());
 
     EXPECT_EQ(report.printers.at(0).result, PrinterResult::completed);
     EXPECT_EQ(report.printers.at(1).result, PrinterResult::not_started);
@@ -365,7 +365,7 @@ TEST_P(Refused, BeforeAnythingStarts) {
     CapturedLog log;
     automation::RunRequest request = request_for(c.printers, c.users);
     try {
-        automation::run_registration(request, log.logger());
+        automation::carry_out(request, log.logger());
         FAIL() << "the request must be refused";
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(e.what(), c.message);

@@ -4,11 +4,13 @@
 // one printer or on several, up to `parallel` of them at once (each printer's turn a whole run of
 // its own: its own thread, browser, login, entries and logout), optionally past a failed entry,
 // with a stop asked before each entry and events per printer and entry. The window, the console program and
-// the tests all build a RunRequest; run_register (registration.h) is the one-printer call into the same
-// engine. Every member below is initialised, so that a value can be built by naming only what differs
-// (designated initialisers, as browser::LaunchOptions).
+// the tests all build a RunRequest; the two front ends hand theirs in through one door, run_as_asked
+// (asked_run.h), which says the run's start and a request that could not start; run_register
+// (registration.h) is the one-printer call into the same engine. Every member below is initialised, so
+// that a value can be built by naming only what differs (designated initialisers, as
+// browser::LaunchOptions).
 //
-// Behind this face, in the engine's own files: run_registration (run_engine.cpp) gives each
+// Behind this face, in the engine's own files: carry_out (engine.cpp) gives each
 // printer its turn (printer_turn.h), which opens the administrator's session in a browser of its
 // own (admin_session.h) and sends the entries over it (entry_sending.h); what a failure means
 // there is decided in failure_class.h.
@@ -150,6 +152,6 @@ inline constexpr int failures_before_giving_up = 3;
 
 // Never throws for a printer's failure: each printer's outcome is in the report. Fails only for a
 // request that cannot start (no printers, no users unless it is a check, no browser installed).
-RunReport run_registration(const RunRequest& request, common::UILogger& log);
+RunReport carry_out(const RunRequest& request, common::UILogger& log);
 
 }  // namespace automation

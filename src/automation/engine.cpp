@@ -1,4 +1,4 @@
-#include "automation/run_engine.h"
+#include "automation/engine.h"
 
 #include <algorithm>
 #include <exception>
@@ -141,7 +141,7 @@ void take_turns(const RunRequest& request, const std::vector<SystemBrowser>& bro
 
 }  // namespace
 
-RunReport run_registration(const RunRequest& request, common::UILogger& log) {
+RunReport carry_out(const RunRequest& request, common::UILogger& log) {
     if (request.printers.empty()) throw std::runtime_error("등록할 프린터가 없습니다.");
     if (request.users.empty() && !request.check) throw std::runtime_error("등록할 사용자가 없습니다.");
     const std::vector<SystemBrowser>& browsers =
