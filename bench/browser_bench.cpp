@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "browser/protocol/browser_process.h"
 #include "browser/driver.h"
+#include "browser/protocol/browser_process.h"
 #include "browser/protocol/launch_args.h"
 #include "platform/child_process.h"
 #include "platform/temp_dir.h"
@@ -48,8 +48,8 @@ std::string page_url(const char* name) { return std::string("file://") + BENCH_P
 double raw_start(const browser::LaunchOptions& options) {
     platform::TempDir profile("browser-bench-");
     const auto start = Clock::now();
-    auto started = platform::start_with_devtools_pipes(options.executable,
-                                                       browser::detail::launch_args(options, profile.path()));
+    auto started = platform::start_with_devtools_pipes(
+        options.executable, browser::protocol::launch_args(options, profile.path()));
     started.to_child.write_all(std::string(R"({"id":1,"method":"Browser.getVersion","params":{}})") + '\0');
     std::string answer;
     char buffer[4096];
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     std::printf("%-58s %9.3f x\n", "  ratio", median(launched) / median(raw));
     report("launch + new_context + new_page", repeat(runs, [&] { return launch_to_page(options); }));
 
-    auto process = browser::detail::BrowserProcess::launch(options);
+    auto process = browser::protocol::BrowserProcess::launch(options);
     report("protocol round trip (Browser.getVersion)", repeat(200, [&] {
                const auto start = Clock::now();
                process->call("Browser.getVersion");

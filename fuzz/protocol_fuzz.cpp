@@ -28,7 +28,7 @@
 
 namespace {
 
-using browser::detail::Connection;
+using browser::protocol::Connection;
 using nlohmann::json;
 
 // Inputs up to this long are also fed one byte at a time (a longer one costs more than it
@@ -76,9 +76,9 @@ void wait_until_read(int pipe, const Connection& connection) {
 
 std::string answer_of(Connection& connection, const std::shared_ptr<Connection::Reply>& reply) {
     try {
-        const json result = connection.await(reply, browser::detail::Deadline::in(60000, "answer"));
+        const json result = connection.await(reply, browser::protocol::Deadline::in(60000, "answer"));
         return "result " + result.dump();
-    } catch (const browser::detail::ProtocolError& e) {
+    } catch (const browser::protocol::ProtocolError& e) {
         return "refused " + std::to_string(static_cast<int>(e.kind())) + " " + e.message();
     } catch (const browser::TimeoutError& e) {
         fuzz::broken("a command left when the stream ended fails at once, not at its time-out", e.what());

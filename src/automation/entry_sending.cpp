@@ -12,6 +12,7 @@
 #include "automation/recipient_wizard.h"
 #include "automation/run_narration.h"
 #include "automation/timeouts.h"
+#include "browser/errors.h"
 #include "common/outside_text.h"
 #include "common/text.h"
 
@@ -43,12 +44,14 @@ bool held_of(const std::string& part, const std::vector<std::string>& values) {
 }
 
 // What makes two failures the same cause: their kind and the first line of their text, with the
-// entry's own values left out (its name and address, and what a field held of them, quoted), so
-// that one cause reads the same for every entry.
+// entry's own values left out (its name and address, and what a field held of them, quoted), and
+// a time-out's covering element (browser::timeout_cause), so that one cause reads the same for
+// every entry.
 std::string cause_of(const ClassifiedFailure& failure, const common::UserEntry& user) {
     const std::vector<std::string> values = {common::outside_text(common::trim(user.name)),
                                              common::outside_text(common::trim(user.email))};
-    std::string wording = first_line(failure.text);
+    const std::string wording =
+        failure.timed_out ? browser::timeout_cause(first_line(failure.text)) : first_line(failure.text);
     std::string out;
     for (std::size_t at = 0; at < wording.size();) {
         const std::size_t open = wording.find('\'', at);

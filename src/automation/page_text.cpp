@@ -22,15 +22,6 @@ constexpr const char* visible_text_js = R"JS((el, limit) => {
     return Array.from(text).slice(0, limit).join('');
 })JS";
 
-// At most `limit` code points, the last of them "…" where there were more.
-std::string cut_to(const std::string& text, std::size_t limit) {
-    if (common::code_points(text) <= limit) return text;
-    std::size_t i = 0;
-    for (std::size_t kept = 0; i < text.size(); ++i)
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && kept++ == limit - 1) break;
-    return text.substr(0, i) + "…";
-}
-
 }  // namespace
 
 std::string visible_text(const browser::Locator& root, const DiagnosticSecrets& secrets, int timeout_ms) {
@@ -43,7 +34,8 @@ std::string visible_text(const browser::Locator& root, const DiagnosticSecrets& 
         return {};
     }
     if (!text.is_string()) return {};
-    return common::outside_text(cut_to(redacted(text.get<std::string>(), secrets), visible_text_limit));
+    return common::outside_text(
+        common::cut_to(redacted(text.get<std::string>(), secrets), visible_text_limit));
 }
 
 }  // namespace automation

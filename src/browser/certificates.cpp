@@ -12,8 +12,8 @@ namespace browser {
 std::string Page::server_certificate(TimeoutOptions options) const {
     const auto origin = common::web_origin(url());
     if (!origin || origin->scheme != "https") return {};
-    const auto deadline = detail::Deadline::in(options.timeout_ms, "인증서 읽기 " + origin->origin());
-    const detail::TraceScope trace(deadline.what);
+    const auto deadline = protocol::Deadline::in(options.timeout_ms, "인증서 읽기 " + origin->origin());
+    const protocol::TraceScope trace(deadline.what);
     std::uint64_t before = 0;
     {
         std::lock_guard lock(session_->connection().mutex());
@@ -40,7 +40,7 @@ CertificateLook Browser::look_at_certificate(const std::string& url, TimeoutOpti
     const auto created = process_->call("Target.createBrowserContext", {{"disposeOnDetach", true}});
     const std::string context_id = created.value("browserContextId", std::string());
     struct Dispose {
-        detail::BrowserProcess& browser;
+        protocol::BrowserProcess& browser;
         const std::string& id;
         ~Dispose() {
             try {
@@ -52,7 +52,7 @@ CertificateLook Browser::look_at_certificate(const std::string& url, TimeoutOpti
         }
     } dispose{*process_, context_id};
     process_->call("Browser.setDownloadBehavior", {{"behavior", "deny"}, {"browserContextId", context_id}});
-    auto session = detail::PageSession::open(process_, context_id);
+    auto session = protocol::PageSession::open(process_, context_id);
     // This page's alone: the run's pages keep the browser's own judgement and their pins.
     session->call("Security.setIgnoreCertificateErrors", {{"ignore", true}});
     Page page(session);

@@ -1,9 +1,9 @@
-#include "browser/protocol/dialog_state.h"
 #include "browser/page.h"
+#include "browser/protocol/dialog_state.h"
 
 namespace browser {
 
-Dialog::Dialog(std::shared_ptr<detail::DialogState> state) : state_(std::move(state)) {}
+Dialog::Dialog(std::shared_ptr<protocol::DialogState> state) : state_(std::move(state)) {}
 
 std::string Dialog::type() const { return state_->type; }
 std::string Dialog::message() const { return state_->message; }

@@ -8,19 +8,15 @@
 
 namespace browser {
 
-namespace detail {
-
-struct ContextState {
+struct BrowserContext::State {
     std::string id;
 };
 
-}  // namespace detail
-
-BrowserContext::BrowserContext(std::shared_ptr<detail::BrowserProcess> browser,
-                               std::shared_ptr<detail::ContextState> state)
+BrowserContext::BrowserContext(std::shared_ptr<protocol::BrowserProcess> browser,
+                               std::shared_ptr<State> state)
     : browser_(std::move(browser)), state_(std::move(state)) {}
 
-Page BrowserContext::new_page() { return Page(detail::PageSession::open(browser_, state_->id)); }
+Page BrowserContext::new_page() { return Page(protocol::PageSession::open(browser_, state_->id)); }
 
 void BrowserContext::close() {
     if (!browser_->connected()) return;
@@ -33,11 +29,11 @@ void BrowserContext::close() {
     }
 }
 
-Browser::Browser(std::shared_ptr<detail::BrowserProcess> process) : process_(std::move(process)) {}
+Browser::Browser(std::shared_ptr<protocol::BrowserProcess> process) : process_(std::move(process)) {}
 
 BrowserContext Browser::new_context() {
     auto created = process_->call("Target.createBrowserContext", {{"disposeOnDetach", true}});
-    auto state = std::make_shared<detail::ContextState>();
+    auto state = std::make_shared<BrowserContext::State>();
     state->id = created.value("browserContextId", std::string());
     // Said, not left to the browser's default: a Windows browser saves to Downloads unasked, and
     // nothing a printer's page offers is ever to be saved.
@@ -60,7 +56,7 @@ namespace {
 // Every launched browser, for kill_all_browsers; a Driver's own list decides its life.
 struct LiveBrowsers {
     std::mutex mutex;
-    std::vector<std::weak_ptr<detail::BrowserProcess>> browsers;
+    std::vector<std::weak_ptr<protocol::BrowserProcess>> browsers;
 };
 
 LiveBrowsers& live_browsers() {
@@ -68,7 +64,7 @@ LiveBrowsers& live_browsers() {
     return live;
 }
 
-void remember(const std::shared_ptr<detail::BrowserProcess>& process) {
+void remember(const std::shared_ptr<protocol::BrowserProcess>& process) {
     LiveBrowsers& live = live_browsers();
     std::lock_guard lock(live.mutex);
     std::erase_if(live.browsers, [](const auto& browser) { return browser.expired(); });
@@ -78,7 +74,7 @@ void remember(const std::shared_ptr<detail::BrowserProcess>& process) {
 }  // namespace
 
 void kill_all_browsers() {
-    std::vector<std::shared_ptr<detail::BrowserProcess>> browsers;
+    std::vector<std::shared_ptr<protocol::BrowserProcess>> browsers;
     {
         LiveBrowsers& live = live_browsers();
         std::lock_guard lock(live.mutex);
@@ -90,7 +86,7 @@ void kill_all_browsers() {
 
 struct Driver::State {
     std::mutex mutex;
-    std::vector<std::shared_ptr<detail::BrowserProcess>> browsers;
+    std::vector<std::shared_ptr<protocol::BrowserProcess>> browsers;
 };
 
 Driver::Driver() : state_(std::make_unique<State>()) {}
@@ -98,7 +94,7 @@ Driver::Driver() : state_(std::make_unique<State>()) {}
 Driver::~Driver() { stop(); }
 
 Browser Driver::launch(const LaunchOptions& options) {
-    auto process = detail::BrowserProcess::launch(options);
+    auto process = protocol::BrowserProcess::launch(options);
     remember(process);
     std::lock_guard lock(state_->mutex);
     state_->browsers.push_back(process);
@@ -106,7 +102,7 @@ Browser Driver::launch(const LaunchOptions& options) {
 }
 
 std::vector<std::filesystem::path> Driver::stop() {
-    std::vector<std::shared_ptr<detail::BrowserProcess>> browsers;
+    std::vector<std::shared_ptr<protocol::BrowserProcess>> browsers;
     {
         std::lock_guard lock(state_->mutex);
         browsers.swap(state_->browsers);

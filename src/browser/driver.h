@@ -10,10 +10,9 @@
 
 namespace browser {
 
-namespace detail {
+namespace protocol {
 class BrowserProcess;
-struct ContextState;
-}  // namespace detail
+}
 
 class BrowserContext {
 public:
@@ -23,12 +22,12 @@ public:
     // Disposes of the context and its pages; a no-op when the browser has gone.
     void close();
 
-    BrowserContext(std::shared_ptr<detail::BrowserProcess> browser,
-                   std::shared_ptr<detail::ContextState> state);
+    struct State;  // what the copies of one context share
+    BrowserContext(std::shared_ptr<protocol::BrowserProcess> browser, std::shared_ptr<State> state);
 
 private:
-    std::shared_ptr<detail::BrowserProcess> browser_;
-    std::shared_ptr<detail::ContextState> state_;
+    std::shared_ptr<protocol::BrowserProcess> browser_;
+    std::shared_ptr<State> state_;
 };
 
 // Where a look at a server's certificate came to (Browser::look_at_certificate).
@@ -57,10 +56,10 @@ public:
     // The browser's name and version as it gives them ("Chrome/156.0.8078.73").
     std::string version() const;
 
-    explicit Browser(std::shared_ptr<detail::BrowserProcess> process);
+    explicit Browser(std::shared_ptr<protocol::BrowserProcess> process);
 
 private:
-    std::shared_ptr<detail::BrowserProcess> process_;
+    std::shared_ptr<protocol::BrowserProcess> process_;
 };
 
 // Owns every browser it launched. stop() and the destructor end them (as Browser::close

@@ -1,5 +1,5 @@
-# Writes a C++ source that holds the bytes of INPUT as `browser::detail::SYMBOL`, a
-# std::string_view. Run as: cmake -DINPUT=... -DOUTPUT=... -DSYMBOL=... -P embed_file.cmake
+# Writes a C++ source that holds the bytes of INPUT as `NAMESPACE::SYMBOL`, a
+# std::string_view. Run as: cmake -DINPUT=... -DOUTPUT=... -DNAMESPACE=... -DSYMBOL=... -P embed_file.cmake
 file(READ "${INPUT}" hex HEX)
 string(LENGTH "${hex}" hex_length)
 math(EXPR size "${hex_length} / 2")
@@ -8,13 +8,13 @@ string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x
 file(WRITE "${OUTPUT}.tmp" "// Generated from ${INPUT}; do not edit.
 #include <string_view>
 
-namespace browser::detail {
+namespace ${NAMESPACE} {
 namespace {
 const unsigned char bytes[] = {
 ${bytes}0x00};
 }  // namespace
 extern const std::string_view ${SYMBOL}(reinterpret_cast<const char*>(bytes), ${size});
-}  // namespace browser::detail
+}  // namespace ${NAMESPACE}
 ")
 file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUTPUT}.tmp")

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace browser {
@@ -35,11 +36,29 @@ private:
 };
 
 // A wait or an action ran out of time; the text says what was awaited:
-// "시간 초과(20000 ms): 링크 '장치 관리' 표시 대기".
+// "시간 초과(20000 ms): 링크 '장치 관리' 표시 대기", and, when the page said why the element was
+// not there or not acted on at its last look, ends with why: " — 보이지 않음", " — 다른 요소에
+// 가려짐: div#overlay.modal", " — 비활성", " — 읽기 전용", " — 움직이는 중", " — 문서에서 사라짐".
 class TimeoutError : public Error {
 public:
     explicit TimeoutError(const std::string& what) : Error(what, ErrorKind::timeout) {}
 };
+
+// How a time-out's text ends when another element covered the one waited for; its tag, #id and
+// .classes follow after ": ".
+inline constexpr std::string_view covered_words = " — 다른 요소에 가려짐";
+
+// A time-out's text with the covering element left out ("… — 다른 요소에 가려짐: div#toast-17.fade"
+// reads "… — 다른 요소에 가려짐"), for telling one cause from another: a page's overlays carry
+// counters and states in their ids and classes, and whichever covers the element, it is covered.
+// Any other text comes back as it is.
+inline std::string timeout_cause(std::string_view text) {
+    std::string cause(text);
+    const std::string covered = std::string(covered_words) + ": ";
+    if (const auto at = cause.find(covered); at != std::string::npos)
+        cause.erase(at + covered_words.size(), cause.find('\n', at) - (at + covered_words.size()));
+    return cause;
+}
 
 // An action was made and began to open a page that had not reached DOMContentLoaded when the
 // action's time-out ended: the page may still come (Page::wait_for_load_state), and the action is

@@ -17,7 +17,7 @@ void set_idle_hook(std::function<void()> h) {
     hook = std::move(h);
 }
 
-namespace detail {
+namespace protocol {
 
 namespace {
 constexpr auto idle_interval = std::chrono::milliseconds(30);
@@ -45,5 +45,5 @@ void run_idle_hook() {
     }
 }
 
-}  // namespace detail
+}  // namespace protocol
 }  // namespace browser

@@ -8,7 +8,7 @@
 
 namespace browser {
 
-using detail::Step;
+using query::Step;
 
 namespace {
 
@@ -21,7 +21,7 @@ Step title_step(const std::string& title) { return Step{Step::Kind::title, title
 
 }  // namespace
 
-Locator::Locator(std::shared_ptr<detail::PageSession> session, std::shared_ptr<const detail::Query> query)
+Locator::Locator(std::shared_ptr<protocol::PageSession> session, std::shared_ptr<const query::Query> query)
     : session_(std::move(session)), query_(std::move(query)) {}
 
 Locator Locator::first() const {
@@ -47,7 +47,7 @@ Locator Locator::or_(const Locator& other) const {
 }
 
 Locator Locator::locator(const std::string& selector) const {
-    return {session_, query_->with(detail::selector_step(selector))};
+    return {session_, query_->with(query::selector_step(selector))};
 }
 
 Locator Locator::filter_has_text(const std::string& text) const {
@@ -67,7 +67,7 @@ Locator Locator::get_by_title(const std::string& title) const {
 }
 
 Locator Locator::describe(const std::string& description) const {
-    auto described = std::make_shared<detail::Query>(*query_);
+    auto described = std::make_shared<query::Query>(*query_);
     described->described = description;
     described->described_steps = described->steps.size();
     return {session_, std::move(described)};
@@ -78,27 +78,27 @@ std::string Locator::description() const { return query_->description(); }
 Page Locator::page() const { return Page(session_); }
 
 int Locator::count() const {
-    const auto deadline = detail::Deadline::in(default_timeout_ms, description() + " 개수 세기");
-    const detail::TraceScope trace(deadline.what);
-    auto result = detail::run_query(*session_, *query_, {{"kind", "count"}}, deadline);
+    const auto deadline = protocol::Deadline::in(default_timeout_ms, description() + " 개수 세기");
+    const protocol::TraceScope trace(deadline.what);
+    auto result = query::run_query(*session_, *query_, {{"kind", "count"}}, deadline);
     return result.value.value("count", 0);
 }
 
 bool Locator::is_visible() const {
-    const auto deadline = detail::Deadline::in(default_timeout_ms, description() + " 표시 여부 확인");
-    const detail::TraceScope trace(deadline.what);
-    auto result = detail::run_query(*session_, *query_, {{"kind", "visible"}}, deadline);
+    const auto deadline = protocol::Deadline::in(default_timeout_ms, description() + " 표시 여부 확인");
+    const protocol::TraceScope trace(deadline.what);
+    auto result = query::run_query(*session_, *query_, {{"kind", "visible"}}, deadline);
     return result.value.value("visible", false);
 }
 
-FrameLocator::FrameLocator(std::shared_ptr<detail::PageSession> session,
-                           std::shared_ptr<const detail::Query> host)
+FrameLocator::FrameLocator(std::shared_ptr<protocol::PageSession> session,
+                           std::shared_ptr<const query::Query> host)
     : session_(std::move(session)), host_(std::move(host)) {}
 
 namespace {
 
-std::shared_ptr<const detail::Query> in_frame(const std::shared_ptr<const detail::Query>& host, Step step) {
-    auto query = std::make_shared<detail::Query>();
+std::shared_ptr<const query::Query> in_frame(const std::shared_ptr<const query::Query>& host, Step step) {
+    auto query = std::make_shared<query::Query>();
     query->frame_host = host;
     query->steps.push_back(std::move(step));
     return query;
@@ -107,7 +107,7 @@ std::shared_ptr<const detail::Query> in_frame(const std::shared_ptr<const detail
 }  // namespace
 
 Locator FrameLocator::locator(const std::string& selector) const {
-    return {session_, in_frame(host_, detail::selector_step(selector))};
+    return {session_, in_frame(host_, query::selector_step(selector))};
 }
 Locator FrameLocator::get_by_role(const std::string& role, const std::string& name) const {
     return {session_, in_frame(host_, role_step(role, name))};
@@ -122,7 +122,7 @@ Locator FrameLocator::get_by_title(const std::string& title) const {
     return {session_, in_frame(host_, title_step(title))};
 }
 FrameLocator FrameLocator::frame_locator(const std::string& selector) const {
-    return {session_, in_frame(host_, detail::selector_step(selector))};
+    return {session_, in_frame(host_, query::selector_step(selector))};
 }
 
 }  // namespace browser

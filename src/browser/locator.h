@@ -9,10 +9,12 @@
 
 namespace browser {
 
-namespace detail {
+namespace protocol {
 class PageSession;
+}
+namespace query {
 struct Query;
-}  // namespace detail
+}
 
 // A regular expression in the page's own (ECMAScript) dialect, tested against element text.
 struct Regex {
@@ -50,7 +52,8 @@ class Page;
 // exactly one and fails at once with "strict mode 위반: … 요소가 N개입니다(하나여야 합니다)".
 //
 // Time-outs: every waiting call ends with TimeoutError("시간 초과({N} ms): {description} {what
-// was awaited}"), e.g. "시간 초과(20000 ms): 링크 '장치 관리' 표시 대기" or "… 버튼 '로그인' 클릭"; a
+// was awaited}{why}"), e.g. "시간 초과(20000 ms): 링크 '장치 관리' 표시 대기" or "… 버튼 '로그인' 클릭
+// — 비활성", where why is what the page showed at the last look (TimeoutError says which); a
 // time-out of 0 waits without limit. The browser closing or the page crashing fails the call at
 // once with Error.
 class Locator {
@@ -121,11 +124,11 @@ public:
     // The page this query runs in (for its keyboard).
     Page page() const;
 
-    Locator(std::shared_ptr<detail::PageSession> session, std::shared_ptr<const detail::Query> query);
+    Locator(std::shared_ptr<protocol::PageSession> session, std::shared_ptr<const query::Query> query);
 
 private:
-    std::shared_ptr<detail::PageSession> session_;
-    std::shared_ptr<const detail::Query> query_;
+    std::shared_ptr<protocol::PageSession> session_;
+    std::shared_ptr<const query::Query> query_;
 };
 
 // A frame addressed by the element that hosts it (a frame of a frameset or an iframe); found
@@ -143,11 +146,11 @@ public:
     Locator get_by_title(const std::string& title) const;
     FrameLocator frame_locator(const std::string& selector) const;
 
-    FrameLocator(std::shared_ptr<detail::PageSession> session, std::shared_ptr<const detail::Query> host);
+    FrameLocator(std::shared_ptr<protocol::PageSession> session, std::shared_ptr<const query::Query> host);
 
 private:
-    std::shared_ptr<detail::PageSession> session_;
-    std::shared_ptr<const detail::Query> host_;  // the hosting element, in its parent frame
+    std::shared_ptr<protocol::PageSession> session_;
+    std::shared_ptr<const query::Query> host_;  // the hosting element, in its parent frame
 };
 
 }  // namespace browser

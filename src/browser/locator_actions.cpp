@@ -11,7 +11,7 @@
 
 namespace browser {
 
-using detail::Deadline;
+using protocol::Deadline;
 
 namespace {
 
@@ -36,16 +36,16 @@ StateWords words_for(ElementState state) {
 }
 
 // Waits until the element is ready for `action` (see locator.h) and returns the click point.
-detail::InPageResult wait_actionable(detail::PageSession& page, const detail::Query& query,
-                                     const char* action, bool force, const Deadline& deadline) {
-    return detail::run_query(page, query, {{"kind", "action"}, {"action", action}, {"force", force}},
-                             deadline);
+query::InPageResult wait_actionable(protocol::PageSession& page, const query::Query& query,
+                                    const char* action, bool force, const Deadline& deadline) {
+    return query::run_query(page, query, {{"kind", "action"}, {"action", action}, {"force", force}},
+                            deadline);
 }
 
-void click_and_follow(detail::PageSession& page, const detail::InPageResult& target, const Deadline& deadline,
-                      const std::string& description) {
-    detail::NavigationWatch watch(page);
-    detail::mouse_click(page, target.value.value("x", 0.0), target.value.value("y", 0.0), deadline);
+void click_and_follow(protocol::PageSession& page, const query::InPageResult& target,
+                      const Deadline& deadline, const std::string& description) {
+    query::NavigationWatch watch(page);
+    query::mouse_click(page, target.value.value("x", 0.0), target.value.value("y", 0.0), deadline);
     auto follow = deadline;
     follow.what = description + " 클릭 후 페이지 이동";
     watch.finish(target.frame_id, follow);
@@ -53,7 +53,7 @@ void click_and_follow(detail::PageSession& page, const detail::InPageResult& tar
 
 // The field's document is on `host`, as the page saw it when it focused the field, and its frame
 // has not gone to another document since (a navigation that committed meanwhile).
-void expect_host(detail::PageSession& page, const detail::InPageResult& target, const std::string& host,
+void expect_host(protocol::PageSession& page, const query::InPageResult& target, const std::string& host,
                  const std::string& description) {
     const std::string seen = target.value.value("host", std::string());
     std::string url_now;
@@ -74,31 +74,31 @@ void expect_host(detail::PageSession& page, const detail::InPageResult& target, 
 void Locator::wait_for(WaitOptions options) const {
     const StateWords state = words_for(options.state);
     const auto deadline = Deadline::in(options.timeout_ms, description() + state.awaited);
-    const detail::TraceScope trace(deadline.what);
-    detail::run_query(*session_, *query_, {{"kind", "wait"}, {"state", state.name}}, deadline);
+    const protocol::TraceScope trace(deadline.what);
+    query::run_query(*session_, *query_, {{"kind", "wait"}, {"state", state.name}}, deadline);
 }
 
 void Locator::click(ClickOptions options) const {
     const auto deadline = Deadline::in(options.timeout_ms, description() + " 클릭");
-    const detail::TraceScope trace(deadline.what);
+    const protocol::TraceScope trace(deadline.what);
     auto target = wait_actionable(*session_, *query_, "click", options.force, deadline);
     click_and_follow(*session_, target, deadline, description());
 }
 
 void Locator::hover(ClickOptions options) const {
     const auto deadline = Deadline::in(options.timeout_ms, description() + " 마우스 올리기(hover)");
-    const detail::TraceScope trace(deadline.what);
+    const protocol::TraceScope trace(deadline.what);
     auto target = wait_actionable(*session_, *query_, "hover", options.force, deadline);
-    detail::mouse_move(*session_, target.value.value("x", 0.0), target.value.value("y", 0.0), deadline);
+    query::mouse_move(*session_, target.value.value("x", 0.0), target.value.value("y", 0.0), deadline);
 }
 
 void Locator::check(ClickOptions options) const {
     const auto deadline = Deadline::in(options.timeout_ms, description() + " 체크");
-    const detail::TraceScope trace(deadline.what);
+    const protocol::TraceScope trace(deadline.what);
     auto target = wait_actionable(*session_, *query_, "check", options.force, deadline);
     if (target.value.value("checked", false)) return;
     click_and_follow(*session_, target, deadline, description());
-    auto state = detail::run_query(*session_, *query_, {{"kind", "checked"}}, deadline);
+    auto state = query::run_query(*session_, *query_, {{"kind", "checked"}}, deadline);
     if (!state.value.value("checked", false)) {
         throw Error(description() + "을(를) 클릭했지만 체크되지 않았습니다");
     }
@@ -106,50 +106,50 @@ void Locator::check(ClickOptions options) const {
 
 void Locator::fill(const std::string& value, FillOptions options) const {
     const auto deadline = Deadline::in(options.timeout_ms, description() + " 입력");
-    const detail::TraceScope trace(deadline.what);
+    const protocol::TraceScope trace(deadline.what);
     const auto target = wait_actionable(*session_, *query_, "fill", false, deadline);
     if (!options.only_host.empty()) expect_host(*session_, target, options.only_host, description());
     // The old text is selected now; typing replaces it, and Delete clears it.
     if (value.empty()) {
-        detail::key_press(*session_, "Delete", deadline);
+        query::key_press(*session_, "Delete", deadline);
     } else {
-        detail::insert_text(*session_, value, deadline);
+        query::insert_text(*session_, value, deadline);
     }
 }
 
 void Locator::scroll_into_view_if_needed(TimeoutOptions options) const {
     const auto deadline = Deadline::in(options.timeout_ms, description() + " 스크롤");
-    const detail::TraceScope trace(deadline.what);
+    const protocol::TraceScope trace(deadline.what);
     wait_actionable(*session_, *query_, "scroll", true, deadline);
 }
 
 std::string Locator::input_value(TimeoutOptions options) const {
     const auto deadline = Deadline::in(options.timeout_ms, description() + " 값 읽기");
-    const detail::TraceScope trace(deadline.what);
-    return detail::run_query(*session_, *query_, {{"kind", "value"}}, deadline)
+    const protocol::TraceScope trace(deadline.what);
+    return query::run_query(*session_, *query_, {{"kind", "value"}}, deadline)
         .value.value("value", std::string());
 }
 
 bool Locator::is_enabled(TimeoutOptions options) const {
     const auto deadline = Deadline::in(options.timeout_ms, description() + " 사용 가능 여부 확인");
-    const detail::TraceScope trace(deadline.what);
-    return detail::run_query(*session_, *query_, {{"kind", "enabled"}}, deadline)
+    const protocol::TraceScope trace(deadline.what);
+    return query::run_query(*session_, *query_, {{"kind", "enabled"}}, deadline)
         .value.value("enabled", false);
 }
 
 nlohmann::json Locator::evaluate(const std::string& js, const nlohmann::json& arg,
                                  TimeoutOptions options) const {
     const auto deadline = Deadline::in(options.timeout_ms, description() + " 스크립트 실행");
-    const detail::TraceScope trace(deadline.what);
-    return detail::retry_until(*session_, deadline, [&] {
-        auto element = detail::run_query(*session_, *query_, {{"kind", "handle"}}, deadline);
+    const protocol::TraceScope trace(deadline.what);
+    return query::retry_until(*session_, deadline, [&] {
+        auto element = query::run_query(*session_, *query_, {{"kind", "handle"}}, deadline);
         struct Release {
-            detail::PageSession& page;
+            protocol::PageSession& page;
             const std::string& id;
-            ~Release() { detail::release_object(page, id); }
+            ~Release() { protocol::release_object(page, id); }
         } release{*session_, element.object_id};
-        return detail::call_on_object(*session_, element.object_id,
-                                      "function(el, arg) { return (" + js + ")(el, arg); }", arg, deadline);
+        return protocol::call_on_object(*session_, element.object_id,
+                                        "function(el, arg) { return (" + js + ")(el, arg); }", arg, deadline);
     });
 }
 

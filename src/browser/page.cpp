@@ -13,20 +13,20 @@ namespace browser {
 
 namespace {
 
-std::shared_ptr<const detail::Query> top_level(detail::Step step) {
-    auto query = std::make_shared<detail::Query>();
+std::shared_ptr<const query::Query> top_level(query::Step step) {
+    auto query = std::make_shared<query::Query>();
     query->steps.push_back(std::move(step));
     return query;
 }
 
 }  // namespace
 
-Page::Page(std::shared_ptr<detail::PageSession> session) : session_(std::move(session)) {}
+Page::Page(std::shared_ptr<protocol::PageSession> session) : session_(std::move(session)) {}
 
 Response Page::goto_url(const std::string& url, TimeoutOptions options) {
-    const auto deadline = detail::Deadline::in(options.timeout_ms, "페이지 열기 " + url);
-    const detail::TraceScope trace(deadline.what);
-    return Response{detail::navigate(*session_, url, deadline)};
+    const auto deadline = protocol::Deadline::in(options.timeout_ms, "페이지 열기 " + url);
+    const protocol::TraceScope trace(deadline.what);
+    return Response{query::navigate(*session_, url, deadline)};
 }
 
 std::string Page::url() const {
@@ -36,9 +36,9 @@ std::string Page::url() const {
 }
 
 void Page::wait_for_load_state(TimeoutOptions options) const {
-    const auto deadline = detail::Deadline::in(options.timeout_ms, "페이지 로딩 대기");
-    const detail::TraceScope trace(deadline.what);
-    detail::wait_for_loads(*session_, deadline);
+    const auto deadline = protocol::Deadline::in(options.timeout_ms, "페이지 로딩 대기");
+    const protocol::TraceScope trace(deadline.what);
+    query::wait_for_loads(*session_, deadline);
 }
 
 void Page::on_dialog(std::function<void(Dialog&)> handler) {
@@ -48,26 +48,26 @@ void Page::on_dialog(std::function<void(Dialog&)> handler) {
 Keyboard Page::keyboard() const { return Keyboard(session_); }
 
 Locator Page::locator(const std::string& selector) const {
-    return {session_, top_level(detail::selector_step(selector))};
+    return {session_, top_level(query::selector_step(selector))};
 }
 Locator Page::get_by_role(const std::string& role, const std::string& name) const {
-    return {session_, top_level(detail::Step{detail::Step::Kind::role, role, name})};
+    return {session_, top_level(query::Step{query::Step::Kind::role, role, name})};
 }
 Locator Page::get_by_text(const std::string& text) const {
-    return {session_, top_level(detail::Step{detail::Step::Kind::text, text})};
+    return {session_, top_level(query::Step{query::Step::Kind::text, text})};
 }
 Locator Page::get_by_text(const Regex& regex) const {
-    return {session_, top_level(detail::Step{detail::Step::Kind::text_regex, regex.pattern, regex.flags})};
+    return {session_, top_level(query::Step{query::Step::Kind::text_regex, regex.pattern, regex.flags})};
 }
 Locator Page::get_by_title(const std::string& title) const {
-    return {session_, top_level(detail::Step{detail::Step::Kind::title, title})};
+    return {session_, top_level(query::Step{query::Step::Kind::title, title})};
 }
 FrameLocator Page::frame_locator(const std::string& selector) const {
-    return {session_, top_level(detail::selector_step(selector))};
+    return {session_, top_level(query::selector_step(selector))};
 }
 
 std::string Page::screenshot(TimeoutOptions options) const {
-    const auto deadline = detail::Deadline::in(options.timeout_ms, "화면 캡처");
+    const auto deadline = protocol::Deadline::in(options.timeout_ms, "화면 캡처");
     const auto shot = session_->call("Page.captureScreenshot", {{"format", "png"}}, deadline);
     return shot.value("data", std::string());
 }
@@ -84,9 +84,11 @@ void collect_documents(const nlohmann::json& tree, std::vector<Page::FrameDocume
         for (const auto& child : *children) collect_documents(child, frames);
 }
 
-std::vector<Page::FrameDocument> frame_tree(detail::PageSession& session, const detail::Deadline& deadline) {
+std::vector<Page::FrameDocument> frame_tree(protocol::PageSession& session,
+                                            const protocol::Deadline& deadline) {
     std::vector<Page::FrameDocument> frames;
-    collect_documents(session.call("Page.getFrameTree", nlohmann::json::object(), deadline)["frameTree"], frames);
+    collect_documents(session.call("Page.getFrameTree", nlohmann::json::object(), deadline)["frameTree"],
+                      frames);
     return frames;
 }
 
@@ -94,19 +96,19 @@ std::vector<Page::FrameDocument> frame_tree(detail::PageSession& session, const 
 
 std::vector<Page::FrameValue> Page::evaluate_in_frames(const std::string& js, const nlohmann::json& arg,
                                                        TimeoutOptions options) const {
-    const auto deadline = detail::Deadline::in(options.timeout_ms, "모든 프레임에서 스크립트 실행");
-    const detail::TraceScope trace(deadline.what);
+    const auto deadline = protocol::Deadline::in(options.timeout_ms, "모든 프레임에서 스크립트 실행");
+    const protocol::TraceScope trace(deadline.what);
     std::vector<FrameValue> values;
     for (const FrameDocument& frame : frame_tree(*session_, deadline)) {
-        auto value = detail::retry_until(*session_, deadline, [&] {
-            return detail::evaluate_in_world(*session_, frame.frame_id, js, arg, deadline);
+        auto value = query::retry_until(*session_, deadline, [&] {
+            return protocol::evaluate_in_world(*session_, frame.frame_id, js, arg, deadline);
         });
         values.push_back({frame.url, std::move(value)});
     }
     return values;
 }
 
-PageHold::PageHold(std::shared_ptr<detail::PageSession> session) : session_(std::move(session)) {}
+PageHold::PageHold(std::shared_ptr<protocol::PageSession> session) : session_(std::move(session)) {}
 
 PageHold::~PageHold() {
     // Not awaited: the page's next command is answered after this one either way, and a hold
@@ -118,7 +120,7 @@ PageHold::~PageHold() {
 }
 
 std::unique_ptr<PageHold> Page::hold_still(TimeoutOptions options) const {
-    const auto deadline = detail::Deadline::in(options.timeout_ms, "페이지 멈추기");
+    const auto deadline = protocol::Deadline::in(options.timeout_ms, "페이지 멈추기");
     // Made first: a hold that fails half-way still lets the scripts run again.
     auto hold = std::make_unique<PageHold>(session_);
     session_->call_all({{"Page.stopLoading", nlohmann::json::object()},
@@ -128,20 +130,20 @@ std::unique_ptr<PageHold> Page::hold_still(TimeoutOptions options) const {
 }
 
 std::vector<Page::FrameDocument> Page::frame_documents(TimeoutOptions options) const {
-    return frame_tree(*session_, detail::Deadline::in(options.timeout_ms, "프레임 목록 읽기"));
+    return frame_tree(*session_, protocol::Deadline::in(options.timeout_ms, "프레임 목록 읽기"));
 }
 
 nlohmann::json Page::evaluate_in_frame(const std::string& frame_id, const std::string& js,
                                        const nlohmann::json& arg, TimeoutOptions options) const {
-    const auto deadline = detail::Deadline::in(options.timeout_ms, "프레임에서 스크립트 실행");
-    const detail::TraceScope trace(deadline.what);
-    return detail::retry_until(*session_, deadline, [&]() -> detail::Attempt<nlohmann::json> {
+    const auto deadline = protocol::Deadline::in(options.timeout_ms, "프레임에서 스크립트 실행");
+    const protocol::TraceScope trace(deadline.what);
+    return query::retry_until(*session_, deadline, [&]() -> protocol::Attempt<nlohmann::json> {
         {
             std::lock_guard lock(session_->connection().mutex());
             if (!session_->frames().find(frame_id))
                 throw Error("프레임이 없어졌습니다", ErrorKind::navigation);
         }
-        return detail::evaluate_in_world(*session_, frame_id, js, arg, deadline);
+        return protocol::evaluate_in_world(*session_, frame_id, js, arg, deadline);
     });
 }
 
@@ -153,16 +155,16 @@ std::vector<std::string> Page::frame_urls(TimeoutOptions options) const {
 
 void Page::close() { session_->close(); }
 
-Keyboard::Keyboard(std::shared_ptr<detail::PageSession> session) : session_(std::move(session)) {}
+Keyboard::Keyboard(std::shared_ptr<protocol::PageSession> session) : session_(std::move(session)) {}
 
 void Keyboard::press(const std::string& key) const {
-    const auto deadline = detail::Deadline::in(default_timeout_ms, "키 '" + key + "' 누르기");
-    const detail::TraceScope trace(deadline.what);
+    const auto deadline = protocol::Deadline::in(default_timeout_ms, "키 '" + key + "' 누르기");
+    const protocol::TraceScope trace(deadline.what);
     // Enter in a form submits it: the press returns once the new document is there, in the frame
     // the key went to.
-    const std::string frame = detail::focused_frame(*session_, deadline);
-    detail::NavigationWatch watch(*session_);
-    detail::key_press(*session_, key, deadline);
+    const std::string frame = query::focused_frame(*session_, deadline);
+    query::NavigationWatch watch(*session_);
+    query::key_press(*session_, key, deadline);
     auto follow = deadline;
     follow.what = "키 '" + key + "' 누른 후 페이지 이동";
     watch.finish(frame, follow);

@@ -11,10 +11,10 @@
 
 namespace browser {
 
-namespace detail {
+namespace protocol {
 class PageSession;
 struct DialogState;
-}  // namespace detail
+}  // namespace protocol
 
 // A JavaScript dialog the page opened (alert, confirm, prompt, beforeunload). The answer is
 // sent when the handler returns. Dismissing a beforeunload dialog keeps the page, so the
@@ -26,10 +26,10 @@ public:
     void accept(const std::string& prompt_text = {});
     void dismiss();
 
-    explicit Dialog(std::shared_ptr<detail::DialogState> state);
+    explicit Dialog(std::shared_ptr<protocol::DialogState> state);
 
 private:
-    std::shared_ptr<detail::DialogState> state_;
+    std::shared_ptr<protocol::DialogState> state_;
 };
 
 class Keyboard {
@@ -41,10 +41,10 @@ public:
     // frame that holds the focused element.
     void press(const std::string& key) const;
 
-    explicit Keyboard(std::shared_ptr<detail::PageSession> session);
+    explicit Keyboard(std::shared_ptr<protocol::PageSession> session);
 
 private:
-    std::shared_ptr<detail::PageSession> session_;
+    std::shared_ptr<protocol::PageSession> session_;
 };
 
 // What opening a page came to.
@@ -59,13 +59,13 @@ struct Response {
 // the page's scripts run again.
 class PageHold {
 public:
-    explicit PageHold(std::shared_ptr<detail::PageSession> session);
+    explicit PageHold(std::shared_ptr<protocol::PageSession> session);
     ~PageHold();
     PageHold(const PageHold&) = delete;
     PageHold& operator=(const PageHold&) = delete;
 
 private:
-    std::shared_ptr<detail::PageSession> session_;
+    std::shared_ptr<protocol::PageSession> session_;
 };
 
 class Page {
@@ -145,10 +145,10 @@ public:
     // Closes the page; later calls on it fail with Error.
     void close();
 
-    explicit Page(std::shared_ptr<detail::PageSession> session);
+    explicit Page(std::shared_ptr<protocol::PageSession> session);
 
 private:
-    std::shared_ptr<detail::PageSession> session_;
+    std::shared_ptr<protocol::PageSession> session_;
 };
 
 }  // namespace browser

@@ -8,8 +8,8 @@ std::vector<std::filesystem::path> remove_abandoned_profiles() {
     return platform::remove_abandoned_temp_dirs(profile_prefix).not_removed;
 }
 
-namespace detail {
+namespace protocol {
 platform::TempDir make_profile() { return platform::TempDir(profile_prefix, platform::TempDir::Mark::live); }
-}  // namespace detail
+}  // namespace protocol
 
 }  // namespace browser

@@ -19,9 +19,10 @@ inline constexpr char profile_prefix[] = "scan-addressbook-profile-";
 // could not be removed.
 std::vector<std::filesystem::path> remove_abandoned_profiles();
 
-namespace detail {
-// A fresh profile folder, private to the user and marked live until it is removed.
+namespace protocol {
+// A fresh profile folder, private to the user and marked live until it is removed: for the
+// browser process (protocol/browser_process.cpp).
 platform::TempDir make_profile();
-}  // namespace detail
+}  // namespace protocol
 
 }  // namespace browser

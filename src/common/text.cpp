@@ -138,4 +138,12 @@ std::size_t code_points(std::string_view text) {
         text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
+std::string cut_to(std::string_view text, std::size_t limit) {
+    if (code_points(text) <= limit) return std::string(text);
+    std::size_t i = 0;
+    for (std::size_t kept = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && kept++ == limit - 1) break;
+    return std::string(text.substr(0, i)) + "…";
+}
+
 }  // namespace common

@@ -23,6 +23,10 @@ Utf8Sequence decode_utf8(std::string_view text);
 // How many code points UTF-8 `text` holds: its bytes but the continuation bytes.
 std::size_t code_points(std::string_view text);
 
+// At most `limit` code points of UTF-8 `text` (limit > 0), the last of them "…" where there were
+// more.
+std::string cut_to(std::string_view text, std::size_t limit);
+
 // A character that shows nothing of itself where it stands: a format character (Unicode Cf: zero
 // width spaces and joiners, the bidi controls, the soft hyphen, the BOM, the tags, …), a space
 // other than U+0020 (no-break, ideographic, the line and paragraph separators, …) or a Hangul

@@ -25,7 +25,7 @@
 
 namespace {
 
-using browser::detail::PageSession;
+using browser::protocol::PageSession;
 
 std::string decoded_base64(const std::string& text) {
     std::string out;
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
                             {"김민수", "kim.minsu@example.com", true, false}};
     printer_sim::Simulator printer(model);
     const automation::Diagnostic d = sample(printer);
-    const auto process = browser::detail::BrowserProcess::launch(
+    const auto process = browser::protocol::BrowserProcess::launch(
         {.executable = test_support::test_browser(), .headless = true});
     const auto context = process->call("Target.createBrowserContext", {{"disposeOnDetach", true}});
     const auto session = PageSession::open(process, context.value("browserContextId", std::string()));

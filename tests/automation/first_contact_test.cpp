@@ -217,6 +217,33 @@ TEST(Diagnostic, MasksOthersAddressesInThePageBeforeItsPicture) {
     EXPECT_FALSE(d.screenshot_png.empty());
 }
 
+// A time-out that says why the element was not clicked says so in the diagnostic, and in its file.
+TEST(Diagnostic, SaysWhyATimedOutClickWasNotMade) {
+    printer_sim::Simulator printer;
+    CapturedLog log;
+    automation_test::OpenList list(printer, log.logger());
+    const browser::Locator add = list.work().get_by_role("link", "사용자 추가");
+    add.wait_for();
+    list.work().locator("body").evaluate(
+        "(body) => { const d = document.createElement('div'); d.id = 'busy'; d.className = 'mask';"
+        " d.style = 'position: fixed; inset: 0'; body.appendChild(d); }");
+    std::exception_ptr failure;
+    try {
+        add.click({.timeout_ms = 1500});
+    } catch (const browser::TimeoutError&) {
+        failure = std::current_exception();
+    }
+    ASSERT_TRUE(failure) << "clicked through the mask";
+    const automation::Diagnostic d =
+        automation::capture_diagnostic(list.browser(), list.page(), printer.address(), failure, {},
+                                       {.admin_id = "admin", .admin_pw = "", .own_emails = {}});
+
+    const std::string why = "시간 초과(1500 ms): 링크 '사용자 추가' 클릭 — 다른 요소에 가려짐: div#busy.mask";
+    EXPECT_EQ(d.failure, why);
+    EXPECT_NE(automation::diagnostic_html(d).find("클릭 — 다른 요소에 가려짐: div#busy.mask"),
+              std::string::npos);
+}
+
 // ---- keep-going that knows when to stop -------------------------------------------------------
 
 // The printers' name field takes 5 characters: a longer name fails before it is typed, with the

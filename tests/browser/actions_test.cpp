@@ -34,7 +34,7 @@ TEST_F(Actions, ACoveredTargetTimesOutSayingWhatWasAwaited) {
         page().locator("#target").click({.timeout_ms = 500});
         FAIL() << "clicked through the overlay";
     } catch (const browser::TimeoutError& e) {
-        EXPECT_STREQ(e.what(), "시간 초과(500 ms): 요소 '#target' 클릭");
+        EXPECT_STREQ(e.what(), "시간 초과(500 ms): 요소 '#target' 클릭 — 다른 요소에 가려짐: div#overlay");
     }
 }
 

@@ -15,9 +15,9 @@ namespace browser_test {
 namespace {
 
 using browser::ErrorKind;
-using browser::detail::BrowserProcess;
-using browser::detail::Deadline;
-using browser::detail::PageSession;
+using browser::protocol::BrowserProcess;
+using browser::protocol::Deadline;
+using browser::protocol::PageSession;
 
 // These tests reach below the public face (a page's own protocol session), so they launch a
 // browser of their own; the suite's server serves the pages.
@@ -151,9 +151,9 @@ TEST_F(Failures, OnlyWhatThePageReplacedCountsAsStale) {
     // So the layer's own calls try a replaced object again and fail a malformed one at once.
     const auto deadline = Deadline::in(10000, "the call on the element");
     const std::string tag = "function(el) { return el.tagName; }";
-    EXPECT_FALSE(browser::detail::call_on_object(*session, old_body, tag, nullptr, deadline).done());
+    EXPECT_FALSE(browser::protocol::call_on_object(*session, old_body, tag, nullptr, deadline).done());
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_THROW(browser::detail::call_on_object(*session, "no such id", tag, nullptr, deadline),
+    EXPECT_THROW(browser::protocol::call_on_object(*session, "no such id", tag, nullptr, deadline),
                  browser::Error);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
 }

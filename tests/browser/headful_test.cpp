@@ -23,7 +23,7 @@ namespace browser_test {
 
 namespace {
 
-using browser::detail::BrowserProcess;
+using browser::protocol::BrowserProcess;
 
 // An Xvfb on a display it picks itself (-displayfd), ended with the object.
 class VirtualDisplay {

@@ -185,7 +185,7 @@ TEST(Lifecycle, CloseEndsTheBrowser) {
 }
 
 // A front end's idle hook may end the very browser whose close is waiting for it to quit.
-using browser::detail::BrowserProcess;
+using browser::protocol::BrowserProcess;
 struct ReentryCase : test_support::NamedCase {
     void (*end)(BrowserProcess&);
 };

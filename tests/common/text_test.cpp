@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -20,6 +21,19 @@ TEST(Trim, RemovesAsciiAndUnicodeSpaceAtBothEndsOnly) {
         {"\xEC\x95\x88", "\xEC\x95\x88"},    // a syllable whose bytes are no space
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(common::trim(in), out) << in;
+}
+
+// Cut as a person counts characters: a syllable is one, never split, the "…" one of the limit.
+TEST(CutTo, KeepsAtMostTheLimitInCodePoints) {
+    const std::tuple<const char*, std::size_t, const char*> cases[] = {
+        {"", 3, ""},
+        {"abc", 3, "abc"},
+        {"abcd", 3, "ab…"},
+        {"주소록열기", 5, "주소록열기"},
+        {"주소록열기", 3, "주소…"},
+        {"a😀b😀", 3, "a😀…"},
+    };
+    for (const auto& [in, limit, out] : cases) EXPECT_EQ(common::cut_to(in, limit), out) << in;
 }
 
 // What a mended cell loses, and what the refusal names.

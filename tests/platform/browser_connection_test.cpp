@@ -29,8 +29,8 @@
 
 namespace {
 
-using browser::detail::Connection;
-using browser::detail::Deadline;
+using browser::protocol::Connection;
+using browser::protocol::Deadline;
 using nlohmann::json;
 
 std::filesystem::path fake_browser() { return test_support::helper_program("fake_browser"); }
@@ -129,7 +129,8 @@ TEST(BrowserLaunch, StartsWithAPrivateProfileInTempAndRemovesItAfterTheQuit) {
     std::filesystem::create_directory(temp);
     const test_support::ScopedTempFolder switched(temp);
 
-    auto browser = browser::detail::BrowserProcess::launch({.executable = fake_browser(), .headless = true});
+    auto browser =
+        browser::protocol::BrowserProcess::launch({.executable = fake_browser(), .headless = true});
     const auto argv = browser->call("Test.argv")["argv"].get<std::vector<std::string>>();
     const auto has = [&](const std::string& arg) {
         return std::find(argv.begin(), argv.end(), arg) != argv.end();
@@ -169,7 +170,8 @@ TEST(BrowserLaunch, StartsWithAPrivateProfileInTempAndRemovesItAfterTheQuit) {
 // A browser's helper processes may outlive the browser that quit cleanly, still holding files in
 // its profile: they end with it, before the profile goes, so the profile goes without a warning.
 TEST(BrowserLaunch, HelpersLeftByABrowserThatQuitAreEndedBeforeItsProfileIsRemoved) {
-    auto browser = browser::detail::BrowserProcess::launch({.executable = fake_browser(), .headless = true});
+    auto browser =
+        browser::protocol::BrowserProcess::launch({.executable = fake_browser(), .headless = true});
     const auto argv = browser->call("Test.argv")["argv"].get<std::vector<std::string>>();
     const long helper = browser->call("Test.startHelper")["pid"].get<long>();
     ASSERT_GT(helper, 0);
@@ -213,7 +215,8 @@ TEST(BrowserLaunch, AProfileThatCannotBeRemovedIsReportedOnceByTheDriver) {
 #ifndef _WIN32
 // Its profile's lock is this process's alone: the browser starts with its five descriptors.
 TEST(BrowserLaunch, TheBrowserGetsNoDescriptorBesidesItsFive) {
-    auto browser = browser::detail::BrowserProcess::launch({.executable = fake_browser(), .headless = true});
+    auto browser =
+        browser::protocol::BrowserProcess::launch({.executable = fake_browser(), .headless = true});
     EXPECT_EQ(browser->call("Test.fds")["fds"], (json{0, 1, 2, 3, 4}));
 }
 #endif
@@ -223,7 +226,7 @@ TEST(BrowserLaunch, ABrowserThatExitsBeforeItsFirstAnswerFailsWithWhatItWroteLas
     const test_support::ScopedEnv lines("FAKE_BROWSER_STDERR_LINES", "50");
     const test_support::ScopedEnv exit_status("FAKE_BROWSER_EXIT", "21");
     try {
-        browser::detail::BrowserProcess::launch({.executable = fake_browser(), .headless = true});
+        browser::protocol::BrowserProcess::launch({.executable = fake_browser(), .headless = true});
         FAIL() << "launched";
     } catch (const browser::TimeoutError& e) {
         FAIL() << "only at its time-out: " << e.what();
@@ -241,7 +244,8 @@ TEST(BrowserLaunch, ABrowserThatExitsBeforeItsFirstAnswerFailsWithWhatItWroteLas
 // However much it writes there, it never blocks on a full pipe.
 TEST(BrowserLaunch, AChattyBrowserStartsAndAnswers) {
     const test_support::ScopedEnv lines("FAKE_BROWSER_STDERR_LINES", "50000");
-    auto browser = browser::detail::BrowserProcess::launch({.executable = fake_browser(), .headless = true});
+    auto browser =
+        browser::protocol::BrowserProcess::launch({.executable = fake_browser(), .headless = true});
     EXPECT_FALSE(browser->call("Test.argv")["argv"].empty());
     browser->close();
 }

@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-namespace browser::detail {
+namespace fixtures {
 extern const std::string_view self_signed_der;
 extern const std::string_view ca_signed_der;
-}  // namespace browser::detail
+}  // namespace fixtures
 
 namespace {
 
@@ -32,11 +32,11 @@ struct Expected {
 };
 
 const Expected fixtures[] = {
-    {"self_signed", &browser::detail::self_signed_der,
+    {"self_signed", &fixtures::self_signed_der,
      "40:C5:78:D1:64:66:3E:70:B4:80:5E:60:DE:F9:2F:BC:5A:07:7C:BB:1E:94:B8:44:1E:F2:79:8A:40:B1:DC:14",
      "yn2odD1Z+v+Usyax8r+26Q2WJVBWwpw4w4Pk6bCEiUw=", "RICOH MP C3004 (3F 복합기)",
      "RICOH MP C3004 (3F 복합기)", 1797558643, 2112918643, true},
-    {"ca_signed", &browser::detail::ca_signed_der,
+    {"ca_signed", &fixtures::ca_signed_der,
      "A9:2B:9D:0D:13:CD:AE:C2:B5:F4:9C:CD:A1:FF:28:BF:77:6C:9F:9B:B9:ED:3B:02:3D:54:D3:AE:99:E7:C5:88",
      "Tux5NzuftcyGgevqicE7f6rurxJxaSptGdKMWicj7UM=", "printer-3f.example.kr", "Example Corp Root CA",
      1797558645, 1868838645, false},
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, CertificateFixture, testing::ValuesIn(fixture
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Certificate, WhatIsNoCertificateIsNone) {
-    const std::string_view der = browser::detail::self_signed_der;
+    const std::string_view der = fixtures::self_signed_der;
     const std::string trailing = std::string(der) + "x";
     for (const std::string_view bytes :
          {std::string_view(), std::string_view("not a certificate"), der.substr(0, der.size() - 1),

@@ -4,7 +4,8 @@
 // It answers with an element (for "handle", and "focus" when the focus is in a frame) or a JSON
 // status string:
 //   {"status":"done", ...}     the operation completed
-//   {"status":"pending"}       the condition did not hold within op.slice milliseconds
+//   {"status":"pending","reason":{"why":...,"by":...}}  the condition did not hold within op.slice
+//                              milliseconds; reason, when known, says why at the last look (see poll)
 //   {"status":"strict","count":n}  one element was needed and n matched
 //   {"status":"rehost"}        op.hosts no longer lead to this frame: find the frame afresh
 //   {"status":"error","message":...}
@@ -485,11 +486,17 @@
     return rect.top >= 0 && rect.left >= 0 && rect.bottom <= view.innerHeight && rect.right <= view.innerWidth;
   }
 
+  // The page's own words, as the protocol can carry them: no lone surrogate, and not so long
+  // that a page's huge attribute travels with every look (the program cuts them shorter still).
+  const LONE_SURROGATE = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g;
+  const pageWords = (s) => String(s).slice(0, 200).replace(LONE_SURROGATE, '\uFFFD');
+
+  // An element as a selector names it: div#overlay.modal.
   function describe(el) {
-    let text = '<' + el.localName;
-    if (el.id) text += ' id="' + el.id + '"';
-    if (el.className && typeof el.className === 'string') text += ' class="' + el.className + '"';
-    return text + '>';
+    let text = el.localName;
+    if (el.id) text += '#' + el.id;
+    for (const name of el.classList || []) text += '.' + name;
+    return pageWords(text);
   }
 
   // The centre of the element's first box, in the top-level viewport, after checking (unless
@@ -503,7 +510,7 @@
     for (;;) {
       if (hitCheck) {
         const hit = doc.elementFromPoint(x, y);
-        if (!hit || (hit !== target && !target.contains(hit))) return {covered: hit ? describe(hit) : 'nothing'};
+        if (!hit || (hit !== target && !target.contains(hit))) return {covered: hit ? describe(hit) : ''};
       }
       let host = null;
       try {
@@ -527,11 +534,12 @@
 
   // Stable: the same box in two animation frames. Two looks within one frame prove nothing
   // (the page moves things only between frames), so a look before the next frame waits; a page
-  // that produces no frames at all is taken as still after 100 ms.
+  // that produces no frames at all is taken as still after 100 ms. True, false when it moved, or
+  // null when this look cannot tell yet (the first, or one in the same frame as the last).
   function isStable(rect, memory) {
     const box = {x: rect.x, y: rect.y, width: rect.width, height: rect.height};
-    if (memory.box && !memory.framed && performance.now() - memory.boxAt < 100) return false;
-    const stable = sameRect(memory.box, box);
+    if (memory.box && !memory.framed && performance.now() - memory.boxAt < 100) return null;
+    const stable = memory.box ? sameRect(memory.box, box) : null;
     memory.box = box;
     memory.boxAt = performance.now();
     memory.framed = false;
@@ -562,22 +570,23 @@
       if (checked) return {status: 'done', checked: true};
     }
     const forced = op.force;
-    if (!forced && !isVisible(el)) return {reason: 'not visible'};
+    if (!forced && !isVisible(el)) return {reason: {why: 'hidden'}};
     let rect = clickRect(el);
-    if (!rect) return {reason: 'no box'};
+    if (!rect) return {reason: {why: 'hidden'}};
     if (action !== 'fill' && !inViewport(el, rect)) {
       el.scrollIntoView({block: 'center', inline: 'center', behavior: 'instant'});
       rect = clickRect(el);
-      if (!rect) return {reason: 'no box'};
+      if (!rect) return {reason: {why: 'hidden'}};
     }
     if (action === 'scroll') return {status: 'done'};
     if (!forced) {
-      if (action !== 'fill' && !isStable(rect, memory)) return {reason: 'not stable'};
-      if (action !== 'hover' && !isEnabled(el)) return {reason: 'not enabled'};
+      const stable = action === 'fill' || isStable(rect, memory);
+      if (stable !== true) return {reason: stable === false ? {why: 'moving'} : undefined};
+      if (action !== 'hover' && !isEnabled(el)) return {reason: {why: 'disabled'}};
     }
     if (action === 'fill') {
       const why = notEditable(el);
-      if (why === 'readonly' && !forced) return {reason: 'not editable'};
+      if (why === 'readonly' && !forced) return {reason: {why: 'readonly'}};
       if (why && why !== 'readonly') return {status: 'error', message: '입력할 수 없는 요소입니다(' + why + ')'};
       selectAll(el);
       // Where the text would go, seen in the same look that focused the field.
@@ -585,7 +594,7 @@
       return {status: 'done', host: where ? where.host : '', hostname: where ? where.hostname : ''};
     }
     const point = clickPoint(el, rect, !forced);
-    if (point.covered) return {reason: describe(el) + ' is covered by ' + point.covered};
+    if (point.covered !== undefined) return {reason: {why: 'covered', by: point.covered}};
     navigationBegun = false;  // what follows is this action's doing
     return {status: 'done', x: point.x, y: point.y};
   }
@@ -607,7 +616,10 @@
     });
   }
 
-  // Looks again and again until `look` gives an answer or the slice of time ends.
+  // Looks again and again until `look` gives an answer or the slice of time ends. A look that
+  // gives none may leave in memory.reason why not: {why: 'hidden' | 'covered' (by: the covering
+  // element, '' when nothing is there) | 'disabled' | 'readonly' | 'moving' | 'detached' (an
+  // element matched at an earlier look of this slice, none does now) | 'missing' (none has)}.
   async function poll(slice, look) {
     const end = performance.now() + (slice || 0);
     const memory = {};
@@ -625,22 +637,34 @@
     return {element: list[0] || null};
   }
 
+  // No element matches at this look: why, as poll keeps it.
+  function absent(memory) {
+    memory.reason = {why: memory.element ? 'detached' : 'missing'};
+    return null;
+  }
+
   function waitState(op) {
-    return poll(op.slice, () => {
+    return poll(op.slice, (memory) => {
       const {strict, element} = single(op.steps);
       if (strict) return {status: 'strict', count: strict};
       const visible = element ? isVisible(element) : false;
       const ok = {attached: !!element, detached: !element, visible, hidden: !visible}[op.state];
-      return ok ? {status: 'done'} : null;
+      if (ok) return {status: 'done'};
+      // Waiting for it to go or hide, the element being there and shown needs no saying.
+      if (op.state !== 'attached' && op.state !== 'visible') return null;
+      if (!element) return absent(memory);
+      memory.element = element;
+      memory.reason = {why: 'hidden'};
+      return null;
     });
   }
 
   // Waits for exactly one element, then reads something from it.
   function withElement(op, read) {
-    return poll(op.slice, () => {
+    return poll(op.slice, (memory) => {
       const {strict, element} = single(op.steps);
       if (strict) return {status: 'strict', count: strict};
-      return element ? read(element) : null;
+      return element ? read(element) : absent(memory);
     });
   }
 
@@ -648,15 +672,12 @@
     return poll(op.slice, (memory) => {
       const {strict, element} = single(op.steps);
       if (strict) return {status: 'strict', count: strict};
-      if (!element) {
-        memory.reason = 'no element';
-        return null;
-      }
+      if (!element) return absent(memory);
       if (memory.element !== element) memory.box = undefined;  // replaced: start over
       memory.element = element;
       const answer = actionStep(element, op, memory);
       if (answer.status) return answer;
-      memory.reason = answer.reason;
+      if (answer.reason) memory.reason = answer.reason;  // else the last look's stands
       return null;
     });
   }

@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace browser::detail {
+namespace browser::protocol {
 
 // The page is between states (a frame or its document is being replaced): try again shortly.
 struct Retry {
@@ -34,4 +34,4 @@ private:
     Retry retry_;
 };
 
-}  // namespace browser::detail
+}  // namespace browser::protocol

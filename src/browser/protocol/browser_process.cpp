@@ -9,7 +9,7 @@
 #include "common/text.h"
 #include "platform/privileges.h"
 
-namespace browser::detail {
+namespace browser::protocol {
 
 namespace {
 // How long a browser asked to quit may take before it is killed.
@@ -159,4 +159,4 @@ void BrowserProcess::finish() {
     ended_ = true;
 }
 
-}  // namespace browser::detail
+}  // namespace browser::protocol

@@ -10,7 +10,7 @@
 #include "platform/child_process.h"
 #include "platform/temp_dir.h"
 
-namespace browser::detail {
+namespace browser::protocol {
 
 // One launched browser: its process, its private profile and its protocol connection.
 // Whatever happens, it ends with the process reaped and the profile removed.
@@ -56,4 +56,4 @@ private:
     bool ended_ = false;
 };
 
-}  // namespace browser::detail
+}  // namespace browser::protocol

@@ -6,7 +6,7 @@
 #include "browser/protocol/idle_hook.h"
 #include "browser/protocol/trace.h"
 
-namespace browser::detail {
+namespace browser::protocol {
 
 namespace {
 
@@ -308,4 +308,4 @@ void Connection::close_with(const std::string& reason, ErrorKind kind) {
     changed_.notify_all();
 }
 
-}  // namespace browser::detail
+}  // namespace browser::protocol

@@ -16,7 +16,7 @@
 #include "common/outside_text.h"
 #include "platform/pipe.h"
 
-namespace browser::detail {
+namespace browser::protocol {
 
 // The browser answered a command with an error: `stale` when the command named a document,
 // frame, node or object that the page has replaced since, else `protocol`.
@@ -116,4 +116,4 @@ struct Connection::Reply {
     bool failed = false;
 };
 
-}  // namespace browser::detail
+}  // namespace browser::protocol

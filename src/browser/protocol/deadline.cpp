@@ -4,7 +4,7 @@
 
 #include "browser/errors.h"
 
-namespace browser::detail {
+namespace browser::protocol {
 
 Deadline Deadline::in(int timeout_ms, std::string what) {
     // A time-out of 0 waits for ever, as in Playwright.
@@ -17,8 +17,10 @@ std::chrono::milliseconds Deadline::remaining() const {
                     std::chrono::duration_cast<std::chrono::milliseconds>(at - Clock::now()));
 }
 
-void Deadline::fail() const {
-    throw TimeoutError("시간 초과(" + std::to_string(timeout_ms) + " ms): " + what);
+std::string Deadline::timeout_text(const std::string& why) const {
+    return "시간 초과(" + std::to_string(timeout_ms) + " ms): " + what + why;
 }
 
-}  // namespace browser::detail
+void Deadline::fail(const std::string& why) const { throw TimeoutError(timeout_text(why)); }
+
+}  // namespace browser::protocol

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <string>
 
-namespace browser::detail {
+namespace browser::protocol {
 
 using Clock = std::chrono::steady_clock;
 
@@ -17,11 +17,13 @@ struct Deadline {
     static Deadline in(int timeout_ms, std::string what);
     bool expired() const { return Clock::now() >= at; }
     std::chrono::milliseconds remaining() const;
-    [[noreturn]] void fail() const;
+    // The time-out's text; `why`, when the waiter knows it, ends it: " — 비활성".
+    std::string timeout_text(const std::string& why = {}) const;
+    [[noreturn]] void fail(const std::string& why = {}) const;
 };
 
 // Protocol commands that no caller gave a time-out: the browser answers them at once unless
 // it is hung, so this only bounds a hang.
 inline constexpr int command_timeout_ms = 30000;
 
-}  // namespace browser::detail
+}  // namespace browser::protocol

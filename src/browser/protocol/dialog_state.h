@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace browser::detail {
+namespace browser::protocol {
 
 // One open dialog and the answer the handler chose; sent when the handler returns.
 struct DialogState {
@@ -14,4 +14,4 @@ struct DialogState {
     std::string prompt_text;
 };
 
-}  // namespace browser::detail
+}  // namespace browser::protocol

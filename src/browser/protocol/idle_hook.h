@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-namespace browser::detail {
+namespace browser::protocol {
 
 // Runs the front end's idle hook, if any, on the calling thread, and notes when. Never call it
 // with a lock held.
@@ -12,4 +12,4 @@ void run_idle_hook();
 bool idle_hook_due();
 std::chrono::steady_clock::time_point next_idle_hook_time();
 
-}  // namespace browser::detail
+}  // namespace browser::protocol

@@ -3,7 +3,7 @@
 #include "common/text.h"
 #include "platform/privileges.h"
 
-namespace browser::detail {
+namespace browser::protocol {
 
 std::vector<std::string> launch_args(const LaunchOptions& options, const std::filesystem::path& profile) {
     std::vector<std::string> args{
@@ -46,4 +46,4 @@ std::vector<std::string> launch_args(const LaunchOptions& options, const std::fi
     return args;
 }
 
-}  // namespace browser::detail
+}  // namespace browser::protocol

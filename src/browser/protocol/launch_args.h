@@ -6,7 +6,7 @@
 
 #include "browser/options.h"
 
-namespace browser::detail {
+namespace browser::protocol {
 
 // The browser's command line (without the program): a private profile, the pipe transport,
 // and the switches that keep a fresh profile quiet (no first-run UI, no background traffic,
@@ -14,4 +14,4 @@ namespace browser::detail {
 // shown browser then has only the window of the context the run opens, and no empty one beside it.
 std::vector<std::string> launch_args(const LaunchOptions& options, const std::filesystem::path& profile);
 
-}  // namespace browser::detail
+}  // namespace browser::protocol

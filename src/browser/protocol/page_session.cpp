@@ -3,9 +3,9 @@
 #include "browser/launch_failure.h"
 #include "browser/page.h"
 #include "browser/protocol/dialog_state.h"
-#include "browser/query/injected.h"
+#include "browser/protocol/injected.h"
 
-namespace browser::detail {
+namespace browser::protocol {
 
 namespace {
 
@@ -207,4 +207,4 @@ void PageSession::on_dialog(const nlohmann::json& params) {
     }
 }
 
-}  // namespace browser::detail
+}  // namespace browser::protocol

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "browser/protocol/browser_process.h"
-#include "browser/query/frame_tree.h"
+#include "browser/protocol/frame_tree.h"
 
 namespace browser {
 class Dialog;
 }
 
-namespace browser::detail {
+namespace browser::protocol {
 
 // One page (a target in a browser context) and the flattened protocol session attached to it.
 class PageSession : public std::enable_shared_from_this<PageSession> {
@@ -72,4 +72,4 @@ private:
     std::function<void(Dialog&)> dialog_handler_;
 };
 
-}  // namespace browser::detail
+}  // namespace browser::protocol

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <mutex>
 
-namespace browser::detail {
+namespace browser::protocol {
 
 namespace {
 
@@ -91,4 +91,4 @@ void TraceScope::end() {
          ms_between(current.began, Clock::now()));
 }
 
-}  // namespace browser::detail
+}  // namespace browser::protocol

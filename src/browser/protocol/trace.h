@@ -6,7 +6,7 @@
 
 #include "browser/protocol/deadline.h"
 
-namespace browser::detail {
+namespace browser::protocol {
 
 // The opt-in protocol trace (configure with -DSCAN_ADDRESSBOOK_CDP_TRACE=ON): every message
 // with the time since the first one, every command's round trip, and per locator call how many
@@ -43,4 +43,4 @@ private:
     bool outer_ = false;
 };
 
-}  // namespace browser::detail
+}  // namespace browser::protocol

@@ -1,9 +1,9 @@
 #include "browser/protocol/world.h"
 
-#include "browser/query/injected.h"
+#include "browser/protocol/injected.h"
 #include "common/outside_text.h"
 
-namespace browser::detail {
+namespace browser::protocol {
 
 namespace {
 
@@ -164,4 +164,4 @@ void release_object(PageSession& page, const std::string& object_id) {
     page.send("Runtime.releaseObject", {{"objectId", object_id}});
 }
 
-}  // namespace browser::detail
+}  // namespace browser::protocol

@@ -6,7 +6,7 @@
 #include "browser/protocol/attempt.h"
 #include "browser/protocol/page_session.h"
 
-namespace browser::detail {
+namespace browser::protocol {
 
 // Calls into the injected code in our isolated world of a frame, so the page's own scripts never
 // see it. The browser makes that world, with the code in it, for every new document; a document
@@ -35,4 +35,4 @@ Attempt<std::string> content_frame(PageSession& page, const std::string& object_
 
 void release_object(PageSession& page, const std::string& object_id);
 
-}  // namespace browser::detail
+}  // namespace browser::protocol

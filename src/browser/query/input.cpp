@@ -5,7 +5,7 @@
 #include "browser/protocol/world.h"
 #include "browser/query/keys.h"
 
-namespace browser::detail {
+namespace browser::query {
 
 namespace {
 
@@ -36,11 +36,11 @@ nlohmann::json key_event(const char* type, const KeyDefinition& key, int modifie
 
 }  // namespace
 
-void mouse_move(PageSession& page, double x, double y, const Deadline& deadline) {
+void mouse_move(protocol::PageSession& page, double x, double y, const protocol::Deadline& deadline) {
     page.call("Input.dispatchMouseEvent", mouse_event("mouseMoved", x, y, 0), deadline);
 }
 
-void mouse_click(PageSession& page, double x, double y, const Deadline& deadline) {
+void mouse_click(protocol::PageSession& page, double x, double y, const protocol::Deadline& deadline) {
     // Sent together: each would otherwise wait for the renderer's frame-aligned acknowledgement.
     page.call_all({{"Input.dispatchMouseEvent", mouse_event("mouseMoved", x, y, 0)},
                    {"Input.dispatchMouseEvent", mouse_event("mousePressed", x, y, 1)},
@@ -48,21 +48,21 @@ void mouse_click(PageSession& page, double x, double y, const Deadline& deadline
                   deadline);
 }
 
-std::string focused_frame(PageSession& page, const Deadline& deadline) {
+std::string focused_frame(protocol::PageSession& page, const protocol::Deadline& deadline) {
     std::string main;
     {
         std::lock_guard lock(page.connection().mutex());
         main = page.frames().main_frame();
     }
-    auto found = run_in_world(page, main, {{"kind", "focus"}}, deadline);
+    auto found = protocol::run_in_world(page, main, {{"kind", "focus"}}, deadline);
     if (!found.done() || found->value("subtype", std::string()) != "node") return main;
-    auto frame = content_frame(page, found->value("objectId", std::string()), deadline);
+    auto frame = protocol::content_frame(page, found->value("objectId", std::string()), deadline);
     if (!frame.done() || frame->empty()) return main;
     std::lock_guard lock(page.connection().mutex());
     return page.frames().find(*frame) ? *frame : main;
 }
 
-void key_press(PageSession& page, const std::string& combo, const Deadline& deadline) {
+void key_press(protocol::PageSession& page, const std::string& combo, const protocol::Deadline& deadline) {
     std::vector<std::string> parts;
     for (std::size_t begin = 0;;) {
         // "+" alone, or as the last key of a combination, is the plus key.
@@ -99,8 +99,8 @@ void key_press(PageSession& page, const std::string& combo, const Deadline& dead
     page.call_all(events, deadline);
 }
 
-void insert_text(PageSession& page, const std::string& text, const Deadline& deadline) {
+void insert_text(protocol::PageSession& page, const std::string& text, const protocol::Deadline& deadline) {
     page.call("Input.insertText", {{"text", text}}, deadline);
 }
 
-}  // namespace browser::detail
+}  // namespace browser::query

@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace browser::detail {
+namespace browser::query {
 
 namespace {
 
@@ -63,4 +63,4 @@ int modifier_bit(const std::string& name) {
     return 0;
 }
 
-}  // namespace browser::detail
+}  // namespace browser::query

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace browser::detail {
+namespace browser::query {
 
 // What the protocol needs to send one key as a keyboard would.
 struct KeyDefinition {
@@ -18,4 +18,4 @@ std::optional<KeyDefinition> find_key(const std::string& name);
 // The modifier bit of Alt, Control, Meta or Shift (1, 2, 4, 8), or 0.
 int modifier_bit(const std::string& name);
 
-}  // namespace browser::detail
+}  // namespace browser::query

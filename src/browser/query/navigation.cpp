@@ -5,14 +5,14 @@
 #include "browser/errors.h"
 #include "browser/protocol/world.h"
 
-namespace browser::detail {
+namespace browser::query {
 
-NavigationWatch::NavigationWatch(PageSession& page) : page_(page) {
+NavigationWatch::NavigationWatch(protocol::PageSession& page) : page_(page) {
     std::lock_guard lock(page.connection().mutex());
     seq_ = page.frames().navigation_seq();
 }
 
-void NavigationWatch::finish(const std::string& frame_id, const Deadline& deadline) {
+void NavigationWatch::finish(const std::string& frame_id, const protocol::Deadline& deadline) {
     try {
         follow(frame_id, deadline);
     } catch (const PageLoadTimeoutError&) {
@@ -22,7 +22,7 @@ void NavigationWatch::finish(const std::string& frame_id, const Deadline& deadli
     }
 }
 
-void NavigationWatch::follow(const std::string& frame_id, const Deadline& deadline) {
+void NavigationWatch::follow(const std::string& frame_id, const protocol::Deadline& deadline) {
     bool reported = false;
     {
         std::lock_guard lock(page_.connection().mutex());
@@ -34,12 +34,13 @@ void NavigationWatch::follow(const std::string& frame_id, const Deadline& deadli
     if (!reported) {
         try {
             // A Retry means the document went away: a navigation it is, and it is on the books already.
-            if (auto object = run_in_world(page_, frame_id, {{"kind", "settle"}}, deadline); object.done()) {
+            if (auto object = protocol::run_in_world(page_, frame_id, {{"kind", "settle"}}, deadline);
+                object.done()) {
                 const auto answer =
                     nlohmann::json::parse(object->value("value", std::string("{}")), nullptr, false);
                 begun_in_frame = answer.is_object() && answer.value("navigating", false);
             }
-        } catch (const ProtocolError& e) {
+        } catch (const protocol::ProtocolError& e) {
             if (e.kind() != ErrorKind::stale) throw;
         }
     }
@@ -60,7 +61,7 @@ void NavigationWatch::follow(const std::string& frame_id, const Deadline& deadli
         deadline);
 }
 
-void wait_for_loads(PageSession& page, const Deadline& deadline) {
+void wait_for_loads(protocol::PageSession& page, const protocol::Deadline& deadline) {
     std::unique_lock lock(page.connection().mutex());
     page.wait(
         lock, [&] { return !page.frames().any_navigation_pending(); }, deadline);
@@ -76,23 +77,23 @@ constexpr const char* http_error_without_page = "net::ERR_HTTP_RESPONSE_CODE_FAI
 // traffic for the rest of a run: they are on only while a page is being opened.
 class DocumentResponses {
 public:
-    explicit DocumentResponses(PageSession& page) : page_(page) {}
+    explicit DocumentResponses(protocol::PageSession& page) : page_(page) {}
     DocumentResponses(const DocumentResponses&) = delete;
     DocumentResponses& operator=(const DocumentResponses&) = delete;
     ~DocumentResponses() { page_.send("Network.disable", nlohmann::json::object()); }
 
 private:
-    PageSession& page_;
+    protocol::PageSession& page_;
 };
 
-int status_of(const FrameTree& frames, const std::string& frame_id, const std::string& loader) {
+int status_of(const protocol::FrameTree& frames, const std::string& frame_id, const std::string& loader) {
     const auto* frame = frames.find(frame_id);
     return frame && !loader.empty() && frame->response_loader == loader ? frame->response_status : 0;
 }
 
 }  // namespace
 
-int navigate(PageSession& page, const std::string& url, const Deadline& deadline) {
+int navigate(protocol::PageSession& page, const std::string& url, const protocol::Deadline& deadline) {
     std::string frame_id;
     std::uint64_t seq = 0;
     {
@@ -137,4 +138,4 @@ int navigate(PageSession& page, const std::string& url, const Deadline& deadline
     return status_of(frames, frame_id, loader);
 }
 
-}  // namespace browser::detail
+}  // namespace browser::query

@@ -5,7 +5,7 @@
 
 #include "browser/protocol/page_session.h"
 
-namespace browser::detail {
+namespace browser::query {
 
 // Makes an action return only once the navigations it started have reached the new
 // document's DOMContentLoaded (or failed, or were cancelled). Taken before the input; a
@@ -18,23 +18,23 @@ namespace browser::detail {
 // the action's doing.
 class NavigationWatch {
 public:
-    explicit NavigationWatch(PageSession& page);
-    void finish(const std::string& frame_id, const Deadline& deadline);
+    explicit NavigationWatch(protocol::PageSession& page);
+    void finish(const std::string& frame_id, const protocol::Deadline& deadline);
 
 private:
-    void follow(const std::string& frame_id, const Deadline& deadline);
+    void follow(const std::string& frame_id, const protocol::Deadline& deadline);
 
-    PageSession& page_;
+    protocol::PageSession& page_;
     std::uint64_t seq_;
 };
 
 // Returns once no frame of the page is on its way to a new document.
-void wait_for_loads(PageSession& page, const Deadline& deadline);
+void wait_for_loads(protocol::PageSession& page, const protocol::Deadline& deadline);
 
 // Opens `url` in the main frame and waits for the new document's DOMContentLoaded; returns the
 // document's HTTP status (0 when it came from no HTTP answer). A navigation that fails on the
 // network (connection refused, unknown host) fails at once with NavigationError; a server's error
 // status without a page of its own is a status, not such a failure.
-int navigate(PageSession& page, const std::string& url, const Deadline& deadline);
+int navigate(protocol::PageSession& page, const std::string& url, const protocol::Deadline& deadline);
 
-}  // namespace browser::detail
+}  // namespace browser::query

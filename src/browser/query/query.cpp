@@ -1,6 +1,6 @@
 #include "browser/query/query.h"
 
-namespace browser::detail {
+namespace browser::query {
 
 Step selector_step(const std::string& selector) {
     if (selector.rfind("xpath=", 0) == 0) return Step{Step::Kind::xpath, selector.substr(6)};
@@ -133,4 +133,4 @@ bool Query::same_frame_as(const Query& other) const {
     return a == b;
 }
 
-}  // namespace browser::detail
+}  // namespace browser::query

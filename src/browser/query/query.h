@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace browser::detail {
+namespace browser::query {
 
 // One link of a query chain, applied to the elements the previous links matched (the first
 // applies to the frame's document).
@@ -47,4 +47,4 @@ struct Query {
 // A CSS selector, or an XPath when it starts with "xpath=" or "//".
 Step selector_step(const std::string& selector);
 
-}  // namespace browser::detail
+}  // namespace browser::query

@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "browser/protocol/world.h"
+#include "browser/query/wait_reason.h"
 
-namespace browser::detail {
+namespace browser::query {
 
 namespace {
 
@@ -19,15 +20,18 @@ constexpr auto retry_pause = std::chrono::milliseconds(15);
                 ErrorKind::strict);
 }
 
-void forget_host(PageSession& page, const FrameTarget& target) {
+void forget_host(protocol::PageSession& page, const FrameTarget& target) {
     std::lock_guard lock(page.connection().mutex());
     page.frames().forget_hosted_frame(target.host_key);
 }
 
-// One round of `op` in one frame: the completed result, or nothing when still pending.
-Attempt<std::optional<InPageResult>> run_once(PageSession& page, const FrameTarget& target,
-                                              const Query& query, const std::string& description,
-                                              nlohmann::json& op, const Deadline& deadline) {
+// One round of `op` in one frame: the completed result, or nothing when still pending (and then
+// why, into `reason` when given).
+protocol::Attempt<std::optional<InPageResult>> run_once(protocol::PageSession& page,
+                                                        const FrameTarget& target, const Query& query,
+                                                        const std::string& description, nlohmann::json& op,
+                                                        const protocol::Deadline& deadline,
+                                                        WaitReason* reason = nullptr) {
     op["steps"] = query.steps_json();
     op["slice"] = std::clamp<long long>(deadline.remaining().count(), 0, slice_ms);
     if (target.hosts.is_null()) {
@@ -35,7 +39,7 @@ Attempt<std::optional<InPageResult>> run_once(PageSession& page, const FrameTarg
     } else {
         op["hosts"] = target.hosts;
     }
-    auto object = run_in_world(page, target.frame_id, op, deadline);
+    auto object = protocol::run_in_world(page, target.frame_id, op, deadline);
     if (!object.done()) return object.retry();
     if (object->value("subtype", std::string()) == "node") {
         return InPageResult{nullptr, object->value("objectId", std::string()), target.frame_id};
@@ -44,12 +48,15 @@ Attempt<std::optional<InPageResult>> run_once(PageSession& page, const FrameTarg
     const std::string state = status.value("status", std::string());
     if (state == "rehost") {
         forget_host(page, target);
-        return Retry{"the frame's host now leads elsewhere"};
+        return protocol::Retry{"the frame's host now leads elsewhere"};
     }
     if (state == "strict") strict_violation(description, status.value("count", 0));
     if (state == "error")
         throw Error(status.value("message", std::string("페이지 안의 오류")) + ": " + description);
-    if (state == "pending") return std::optional<InPageResult>();
+    if (state == "pending") {
+        if (reason) reason->note(status.value("reason", nlohmann::json()));
+        return std::optional<InPageResult>();
+    }
     return InPageResult{std::move(status), {}, target.frame_id};
 }
 
@@ -68,14 +75,16 @@ nlohmann::json hosts_upwards(const Query& host) {
 }
 
 // The content frame of the one element `host` finds in its parent frame.
-Attempt<std::string> find_hosted_frame(PageSession& page, const Query& host, const Deadline& deadline) {
+protocol::Attempt<std::string> find_hosted_frame(protocol::PageSession& page, const Query& host,
+                                                 const protocol::Deadline& deadline) {
     auto parent = resolve_frame(page, host.frame_host.get(), deadline);
     if (!parent.done()) return parent.retry();
     nlohmann::json op{{"kind", "handle"}, {"wait", false}};
     auto found = run_once(page, *parent, host, host_description(host), op, deadline);
     if (!found.done()) return found.retry();
-    if (!*found || (*found)->object_id.empty()) return Retry{"the frame's host element is not there yet"};
-    auto frame_id = content_frame(page, (*found)->object_id, deadline);
+    if (!*found || (*found)->object_id.empty())
+        return protocol::Retry{"the frame's host element is not there yet"};
+    auto frame_id = protocol::content_frame(page, (*found)->object_id, deadline);
     if (frame_id.done() && frame_id->empty()) {
         throw Error(host.frame_description() + ": " + host.description() +
                     "은(는) frame이나 iframe 요소가 아닙니다");
@@ -85,14 +94,15 @@ Attempt<std::string> find_hosted_frame(PageSession& page, const Query& host, con
 
 }  // namespace
 
-void pause_to_retry(PageSession& page, const Deadline& deadline) {
+void pause_to_retry(protocol::PageSession& page, const protocol::Deadline& deadline) {
     std::unique_lock lock(page.connection().mutex());
     page.check_alive();
     if (deadline.expired()) deadline.fail();
     page.connection().pause(lock, retry_pause, deadline);
 }
 
-Attempt<FrameTarget> resolve_frame(PageSession& page, const Query* host, const Deadline& deadline) {
+protocol::Attempt<FrameTarget> resolve_frame(protocol::PageSession& page, const Query* host,
+                                             const protocol::Deadline& deadline) {
     FrameTarget target;
     if (!host) {
         std::lock_guard lock(page.connection().mutex());
@@ -117,31 +127,40 @@ Attempt<FrameTarget> resolve_frame(PageSession& page, const Query* host, const D
     if (!frames.find(target.frame_id)) {
         // Gone, or a frame we have not heard of yet, about to be announced: found in full next time.
         if (!target.host_key.empty()) frames.forget_hosted_frame(target.host_key);
-        return Retry{"the frame is not known yet"};
+        return protocol::Retry{"the frame is not known yet"};
     }
     if (!target.host_key.empty() && target.hosts.is_null())
         frames.remember_hosted_frame(target.host_key, target.frame_id);
-    if (frames.navigation_pending(target.frame_id)) return Retry{"the frame is navigating"};
+    if (frames.navigation_pending(target.frame_id)) return protocol::Retry{"the frame is navigating"};
     return target;
 }
 
-InPageResult run_query(PageSession& page, const Query& query, nlohmann::json op, const Deadline& deadline) {
-    return retry_until(page, deadline, [&]() -> Attempt<InPageResult> {
-        // Each round waits in the page for a slice; a pending one goes round at once, in a frame
-        // found afresh.
-        for (;;) {
-            auto target = resolve_frame(page, query.frame_host.get(), deadline);
-            if (!target.done()) return target.retry();
-            auto round = run_once(page, *target, query, query.description(), op, deadline);
-            if (!round.done()) {
-                // The frame remembered may be the one that went away: find it in full next time.
-                if (!target->hosts.is_null()) forget_host(page, *target);
-                return round.retry();
+InPageResult run_query(protocol::PageSession& page, const Query& query, nlohmann::json op,
+                       const protocol::Deadline& deadline) {
+    WaitReason reason;
+    try {
+        return retry_until(page, deadline, [&]() -> protocol::Attempt<InPageResult> {
+            // Each round waits in the page for a slice; a pending one goes round at once, in a
+            // frame found afresh.
+            for (;;) {
+                auto target = resolve_frame(page, query.frame_host.get(), deadline);
+                if (!target.done()) return target.retry();
+                auto round = run_once(page, *target, query, query.description(), op, deadline, &reason);
+                if (!round.done()) {
+                    // The frame remembered may be the one that went away: find it in full next time.
+                    if (!target->hosts.is_null()) forget_host(page, *target);
+                    return round.retry();
+                }
+                if (*round) return std::move(**round);
+                if (deadline.expired()) deadline.fail(reason.text());
             }
-            if (*round) return std::move(**round);
-            if (deadline.expired()) deadline.fail();
-        }
-    });
+        });
+    } catch (const TimeoutError& e) {
+        // Whichever wait of this query ran out (a round's answer, the pause between rounds), the
+        // page's last word says why.
+        if (e.what() != deadline.timeout_text()) throw;
+        deadline.fail(reason.text());
+    }
 }
 
-}  // namespace browser::detail
+}  // namespace browser::query

@@ -8,7 +8,7 @@
 #include "browser/protocol/page_session.h"
 #include "browser/query/query.h"
 
-namespace browser::detail {
+namespace browser::query {
 
 struct InPageResult {
     nlohmann::json value;   // what the operation reported
@@ -30,20 +30,23 @@ struct FrameTarget {
 // frame), or, for a frame it led to before, by the check in the page that runs with the
 // operation. A frame whose navigation is still on its way to DOMContentLoaded is waited for, so
 // no query reads a page being left or half parsed: a Retry while it navigates or a host is missing.
-Attempt<FrameTarget> resolve_frame(PageSession& page, const Query* host, const Deadline& deadline);
+protocol::Attempt<FrameTarget> resolve_frame(protocol::PageSession& page, const Query* host,
+                                             const protocol::Deadline& deadline);
 
 // Runs the in-page operation `op` on the query's matches until it reports completion, going
 // round while it reports "pending" (each round waits in the page for a slice of time) and
 // while the page is between documents. A query that matched several elements where one was
-// needed fails at once.
-InPageResult run_query(PageSession& page, const Query& query, nlohmann::json op, const Deadline& deadline);
+// needed fails at once; a time-out's text ends with why the page was not done at its last look
+// (wait_reason.h).
+InPageResult run_query(protocol::PageSession& page, const Query& query, nlohmann::json op,
+                       const protocol::Deadline& deadline);
 
 // Between two tries: fails when the page has gone or the deadline has passed, else pauses briefly.
-void pause_to_retry(PageSession& page, const Deadline& deadline);
+void pause_to_retry(protocol::PageSession& page, const protocol::Deadline& deadline);
 
 // Runs `attempt` (returning an Attempt<T>) until it is done, pausing briefly after each Retry.
 template <class Try>
-auto retry_until(PageSession& page, const Deadline& deadline, Try attempt) {
+auto retry_until(protocol::PageSession& page, const protocol::Deadline& deadline, Try attempt) {
     for (;;) {
         auto result = attempt();
         if (result.done()) return std::move(*result);
@@ -51,4 +54,4 @@ auto retry_until(PageSession& page, const Deadline& deadline, Try attempt) {
     }
 }
 
-}  // namespace browser::detail
+}  // namespace browser::query

@@ -1,6 +1,6 @@
-#include "browser/query/frame_tree.h"
+#include "browser/protocol/frame_tree.h"
 
-namespace browser::detail {
+namespace browser::protocol {
 
 namespace {
 
@@ -207,4 +207,4 @@ void FrameTree::remember_hosted_frame(const std::string& host_key, const std::st
 
 void FrameTree::forget_hosted_frame(const std::string& host_key) { hosted_.erase(host_key); }
 
-}  // namespace browser::detail
+}  // namespace browser::protocol

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-namespace browser::detail {
+namespace browser::protocol {
 
 // js/injected.js, embedded at build time: the code that runs in our isolated world of each frame.
 extern const std::string_view injected_js;
 
-}  // namespace browser::detail
+}  // namespace browser::protocol

@@ -9,7 +9,7 @@
 
 #include "browser/protocol/deadline.h"
 
-namespace browser::detail {
+namespace browser::protocol {
 
 // What the page's events tell about one frame. Guarded by the connection's mutex.
 struct FrameState {
@@ -84,4 +84,4 @@ private:
     std::uint64_t seq_ = 0;
 };
 
-}  // namespace browser::detail
+}  // namespace browser::protocol
