@@ -3,6 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
+# The one-way rule of src/ and the tree as .clang-format writes it.
+scripts/layout_check.sh
+scripts/format_check.sh
 build_dir=${BUILD_DIR:-build}
 ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)"
 # Three printers at once under ThreadSanitizer.

@@ -65,12 +65,11 @@ void AdminSession::log_in() {
 }
 
 void AdminSession::open_and_log_in() {
-    frames_ = ricoh_login_navigate(run_.page, log_, ip_, request_.admin_id, request_.admin_pw,
-                                   secrets_.own_emails, [this] {
-                                       if (auto served =
-                                               check_served_certificate(run_.page, request_, ip_, settled_, log_))
-                                           certificate_ = served;
-                                   });
+    frames_ = ricoh_login_navigate(
+        run_.page, log_, ip_, request_.admin_id, request_.admin_pw, secrets_.own_emails, [this] {
+            if (auto served = check_served_certificate(run_.page, request_, ip_, settled_, log_))
+                certificate_ = served;
+        });
 }
 
 void AdminSession::relaunch(const std::string& pin) {

@@ -130,7 +130,6 @@ std::string without_secrets(std::string_view text, const DiagnosticSecrets& secr
     return out;
 }
 
-
 }  // namespace
 
 HiddenForms hidden_forms(const DiagnosticSecrets& secrets) {

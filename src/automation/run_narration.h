@@ -36,9 +36,9 @@ std::string repeated_cause_text();
 // repeated_cause_text(), or "주소록이 가득 차" for a full book.
 std::string give_up_reason_text(const PrinterOutcome& printer);
 
-// The line that says so, with `untried` entries left: "⚠️ 같은 이유로 3번 연속 실패해 이 프린터의
-// 남은 항목 {n}개는 건너뜁니다: {cause}", or "⚠️ 주소록이 가득 찼습니다: 이 프린터의 남은 항목
-// {n}개는 건너뜁니다".
+// The line that says so, with `untried` entries left, after a warning sign: "같은 이유로 3번 연속 실패해 이
+// 프린터의 남은 항목 {n}개는 건너뜁니다: {cause}", or "주소록이 가득 찼습니다: 이 프린터의 남은 항목 {n}개는
+// 건너뜁니다".
 std::string give_up_line(const PrinterOutcome& printer, std::size_t untried);
 
 // "로그인과 주소록 확인 완료 ({s}초)", the seconds to one decimal; for an HTTPS printer followed by

@@ -165,7 +165,8 @@ std::string admin_top(const Model& model) {
                                {"addressbook_link", flag(model.addressbook_is_link)}}));
 }
 
-std::string entry_rows(const Model& model, const std::vector<StoredEntry>& entries, std::size_t first_number) {
+std::string entry_rows(const Model& model, const std::vector<StoredEntry>& entries,
+                       std::size_t first_number) {
     std::string rows;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const StoredEntry& e = entries[i];

@@ -24,7 +24,8 @@ std::string login_form(const Model& model, std::string_view error, std::string_v
                        std::string_view kept_pw = {});
 std::string admin_top(const Model& model);
 // The list's rows for `entries`, numbered from `first_number`.
-std::string entry_rows(const Model& model, const std::vector<StoredEntry>& entries, std::size_t first_number = 1);
+std::string entry_rows(const Model& model, const std::vector<StoredEntry>& entries,
+                       std::size_t first_number = 1);
 // `rows`: entry_rows of every entry listed. end_session: the page also withdraws the header's
 // logout and reloads the header.
 std::string address_list(const Model& model, const std::string& rows, bool end_session);
