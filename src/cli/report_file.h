@@ -16,11 +16,11 @@ namespace cli {
 // One JSON object (UTF-8) with "program", "version", "started" and "ended" (local time, ISO 8601
 // with the offset), and "printers", each with "address", for an HTTPS printer "certificate" (its
 // SHA-256 fingerprint, "AB:CD:…"), "outcome" (completed, failed, stopped),
-// "failure" (empty unless failed) and "gave_up" (the cause that failed three entries in a row, after
-// which the rest were not tried; empty when it did not come to that), "entries", each with "row"
-// (from 1, the person's place in the list), "name", "email", "result" (registered, failed, unknown,
-// skipped, not_attempted) and "message". Neither the password nor the ID is in it: the run's
-// request is not even given.
+// "failure" (empty unless failed) and "gave_up" (why the rest were not tried: the first line of the
+// failure that failed three entries in a row, or of the one that found the book full; empty when
+// it did not come to that), "entries", each with "row" (from 1, the person's place in the list), "name",
+// "email", "result" (registered, failed, unknown, skipped, not_attempted) and "message". Neither the password
+// nor the ID is in it: the run's request is not even given.
 std::string report_json(const automation::RunReport& report, const common::UserList& users);
 
 // What an earlier report says is on each printer: the entries it lists there as registered, or as
